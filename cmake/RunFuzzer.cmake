@@ -1,0 +1,15 @@
+# Runs a libFuzzer binary for a bounded number of runs: the seeds are copied
+# into a scratch corpus so that the checked-in seeds never change.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+if(SEEDS AND EXISTS "${SEEDS}")
+  file(GLOB seeds "${SEEDS}/*")
+  if(seeds)
+    file(COPY ${seeds} DESTINATION "${WORK}")
+  endif()
+endif()
+separate_arguments(args UNIX_COMMAND "${ARGS}")
+execute_process(COMMAND "${FUZZER}" ${args} "${WORK}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "fuzzer ${FUZZER} failed (${rc})")
+endif()
