@@ -101,3 +101,15 @@ endfunction()
 function(kw_dsp_sources)
   set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-ffp-contract=off")
 endfunction()
+
+# kw_add_subdirs(): adds every child folder of the current source folder that
+# has a CMakeLists.txt, in name order (tests/, bench/ and their groups).
+macro(kw_add_subdirs)
+  file(GLOB _kw_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _kw_children)
+  foreach(_kw_child ${_kw_children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_kw_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_kw_child}/CMakeLists.txt)
+      add_subdirectory(${_kw_child})
+    endif()
+  endforeach()
+endmacro()
