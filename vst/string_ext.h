@@ -56,6 +56,9 @@ public:
     }
 
     int vsprintf(const T* format, va_list args)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 0)))
+#endif
     {
         unsigned int estimate = formatLength(format, args);
         this->resize(estimate);
@@ -114,7 +117,9 @@ public:
                     // A negative width means left-justified with |w|.
                     width = w < 0 ? 0u - static_cast<unsigned int>(w) : static_cast<unsigned int>(w);
                     haveWidth = true;
-                } else if (*p == '+' || *p == '-' || *p == '0' || *p == ' ') {
+                } else if (*p == '+' || *p == '-' || *p == '0' || *p == ' ' || *p == '\'' || *p == 'I') {
+                    // The C library's grouping (') and locale digit (I) flags
+                    // change the text, not the argument taken.
                 } else if (*p == '#') {
                     total += 2;
                 } else {
@@ -267,6 +272,8 @@ private:
         case kIntMax: (void)va_arg(ap, intmax_t); break;
         case kSize: (void)va_arg(ap, size_t); break;
         case kPtrDiff: (void)va_arg(ap, ptrdiff_t); break;
+        // The C library reads 'L' with an integer conversion as long long.
+        case kLongDouble: (void)va_arg(ap, long long); break;
         default: (void)va_arg(ap, int); break;
         }
     }

@@ -59,6 +59,9 @@ TEST(StringExt, FormatLengthTakesArgumentsOfTheRightSize)
     EXPECT_EQ(estimate("%E%s", 1.5, "abc"), 4u);
     EXPECT_EQ(estimate("%p%s", static_cast<void*>(nullptr), "abc"), 36u);
     EXPECT_EQ(estimate("%s", static_cast<const char*>(nullptr)), 6u);
+    // Grouping flag and 'L' with an integer conversion (long long).
+    EXPECT_EQ(estimate("%'d%s", 1234567, "abc"), 36u);
+    EXPECT_EQ(estimate("%Ld%s", 5LL, "abc"), 36u);
     // A negative '*' width is a left-justified width, not 4 GB.
     EXPECT_EQ(estimate("%*d", -10, 3), 32u);
     EXPECT_EQ(estimate("%*s", -40, "abc"), 40u);
@@ -85,6 +88,7 @@ TEST(StringExt, SprintfKeepsTheWholeTextWhateverTheEstimate)
         {"E", fmt("%E", 12345.678), reference("%E", 12345.678)},
         {"hex float", fmt("%a", 0.1), reference("%a", 0.1)},
         {"long long then string", fmt("%lld %s", 5LL, "abc"), "5 abc"},
+        {"grouping flag then string", fmt("%'d %s", 1234567, "abc"), reference("%'d %s", 1234567, "abc")},
         {"negative star width", fmt("[%*d]", -10, 3), reference("[%*d]", -10, 3)},
         {"null string", fmt("%s", nullString), reference("%s", nullString)},
         {"long text", fmt("%s", std::string(3000, 'x').c_str()), std::string(3000, 'x')},
