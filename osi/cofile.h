@@ -1,0 +1,4 @@
+// Files, paths, streams and structured files of the runtime library.
+#pragma once
+
+#include "cofilepath.h"
