@@ -2,3 +2,5 @@
 #pragma once
 
 #include "cofilepath.h"
+#include "cofilestream.h"
+#include "cofilestruct.h"

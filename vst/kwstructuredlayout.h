@@ -73,6 +73,13 @@ public:
 
     // Marks the layout closed (the owner had no stream to close).
     void markClosed() { closed_ = true; }
+    // Takes the class name, version and block form of another layout.
+    void copyDescription(const KwStructuredLayout& other)
+    {
+        className_ = other.className_;
+        version_ = other.version_;
+        relative_ = other.relative_;
+    }
 
 private:
     bool hasStream() const;

@@ -13,27 +13,13 @@ namespace {
 using kwtest::Bytes;
 using kwtest::TestStream;
 
-Bytes str(const char* text)
-{
-    const size_t n = std::strlen(text) + 1;
-    Bytes b(4 + n);
-    const int32_t length = static_cast<int32_t>(n);
-    std::memcpy(b.data(), &length, 4);
-    std::memcpy(b.data() + 4, text, n);
-    return b;
-}
+Bytes str(const char* text) { return kwtest::stringBytes(text); }
+Bytes i32(int32_t v) { return kwtest::int32Bytes(v); }
+Bytes i64(int64_t v) { return kwtest::int64Bytes(v); }
 
-Bytes i32(int32_t v) { return kwtest::bytesOf(v); }
-Bytes i64(int64_t v) { return kwtest::bytesOf(v); }
-
-// The start of a structured stream, up to and including the completion flag.
 Bytes start(const char* magic, const char* name, int32_t version, int32_t complete)
 {
-    Bytes b = str(magic);
-    b = kwtest::cat(b, kwtest::header(0, 0));
-    b = kwtest::cat(b, str(name));
-    b = kwtest::cat(b, i32(version));
-    return kwtest::cat(b, i32(complete));
+    return kwtest::structuredStart(magic, name, version, complete);
 }
 
 // A class block "Parameters" v1 holding count 1, id 100 and a value.

@@ -54,6 +54,20 @@ CodecBytes bytesOf(T value)
     return b;
 }
 
+// A string as the stream holds it: int32 length + 1, the text, a NUL.
+inline CodecBytes stringBytes(const char* text)
+{
+    const size_t n = std::strlen(text) + 1;
+    CodecBytes b(4 + n);
+    const int32_t length = static_cast<int32_t>(n);
+    std::memcpy(b.data(), &length, 4);
+    std::memcpy(b.data() + 4, text, n);
+    return b;
+}
+
+inline CodecBytes int32Bytes(int32_t v) { return bytesOf(v); }
+inline CodecBytes int64Bytes(int64_t v) { return bytesOf(v); }
+
 // A 16-byte header with the machine widths, changed where asked.
 inline CodecBytes header(uint8_t intFlag, uint8_t floatFlag, std::vector<std::pair<int, uint8_t>> widths = {})
 {
@@ -73,6 +87,15 @@ inline CodecBytes oldHeader(uint8_t intFlag, uint8_t floatFlag)
 }
 
 // A value as the stream holds it and as memory holds it, under a header.
+// The start of a structured stream, up to and including the completion flag.
+inline CodecBytes structuredStart(const char* magic, const char* name, int32_t version, int32_t complete)
+{
+    CodecBytes b = cat(stringBytes(magic), header(0, 0));
+    b = cat(b, stringBytes(name));
+    b = cat(b, int32Bytes(version));
+    return cat(b, int32Bytes(complete));
+}
+
 struct ConversionRow {
     const char* name;
     CodecBytes header;
