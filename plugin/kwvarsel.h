@@ -1,0 +1,153 @@
+// The pan law with its low-pass filter, the self-test classes and the module
+// hooks.
+#pragma once
+
+#include "base/source/fobject.h"
+#include "pluginterfaces/test/itest.h"
+#include "pluginterfaces/vst/ivsttestplugprovider.h"
+
+namespace Steinberg {
+namespace Vst {
+class RangeParameter;
+}
+}
+
+// First-order low-pass filter, the bilinear transform of a one-pole analog
+// low-pass: H(z) = b0 (1 + z^-1) / (1 + a1 z^-1).
+class LowPassFilter
+{
+public:
+	LowPassFilter (double sampleRate, double cutoff);
+	virtual ~LowPassFilter () {}
+
+	// Filters one sample.
+	double y (double x)
+	{
+		double out = (b0 * x1 + b0 * x) - a1 * y1;
+		x1 = x;
+		y1 = out;
+		return out;
+	}
+
+	// Forgets the previous input and output.
+	void reset ()
+	{
+		y1 = 0.0;
+		x1 = 0.0;
+	}
+
+	double getB0 () const { return b0; }
+	double getA1 () const { return a1; }
+
+private:
+	double y1;
+	double x1;
+	double b0;
+	double a1;
+};
+
+// The pan law: the gain of one output channel as a function of the pan angle
+// in degrees (-90 hard left, +90 hard right), a cubic spline through 37 knots
+// 5 degrees apart. The gain is 1 at -30 degrees, 0 at +30 degrees and
+// negative beyond. It also carries the 1000 Hz low-pass filter that feeds the
+// far channel beyond +-30 degrees.
+class VarselLaw
+{
+public:
+	explicit VarselLaw (double sampleRate);
+	virtual ~VarselLaw () {}
+
+	// Evaluates the law at the n angles of `in` into `out` (which may be
+	// `in`). Nothing happens for n < 1.
+	void spline_eval (int n, double* in, double* out);
+
+	// The law at one angle: the same value as spline_eval with n = 1.
+	static double eval (double angle);
+
+	static const int n = 37;
+	// Factor applied to the low-passed far channel.
+	static const double gain;
+	// The knots: angle, gain, and the first- to third-order coefficients of
+	// the cubic that holds from each knot onwards.
+	static const double x[n];
+	static const double y[n];
+	static const double b[n];
+	static const double c[n];
+	static const double d[n];
+
+	LowPassFilter lowPass;
+
+private:
+	// The knot whose cubic serves `u` when the search starts at knot k.
+	static int knotFor (double u, int k)
+	{
+		if (x[k] > u || (k < n - 1 && u > x[k + 1]))
+			return search (u);
+		return k;
+	}
+	static int search (double u);
+	static double cubic (int k, double u)
+	{
+		double dx = u - x[k];
+		return ((d[k] * dx + c[k]) * dx + b[k]) * dx + y[k];
+	}
+};
+
+namespace Steinberg {
+namespace Vst {
+
+// A new "Pan" parameter: id 100, -90 to +90 degrees, default 0, continuous,
+// automatable and shown as a list.
+RangeParameter* newPanParameter ();
+
+// The test that a host's test runner gets from the test factory: checks that
+// the plug-in's controller is an EditController and its component an
+// AudioEffect.
+class KwVarselTest : public ITest, public FObject
+{
+public:
+	// Keeps a reference to the provider while the test lives.
+	explicit KwVarselTest (ITestPlugProvider* provider);
+	~KwVarselTest () override;
+
+	bool PLUGIN_API setup () SMTG_OVERRIDE { return true; }
+	bool PLUGIN_API run (ITestResult* testResult) SMTG_OVERRIDE;
+	bool PLUGIN_API teardown () SMTG_OVERRIDE { return true; }
+	const tchar* PLUGIN_API getDescription () SMTG_OVERRIDE;
+
+	OBJ_METHODS (KwVarselTest, FObject)
+	DEFINE_INTERFACES
+		DEF_INTERFACE (ITest)
+	END_DEFINE_INTERFACES (FObject)
+	REFCOUNT_METHODS (FObject)
+
+private:
+	ITestPlugProvider* provider;
+};
+
+class KwVarselTestFactory : public ITestFactory, public FObject
+{
+public:
+	static FUnknown* createInstance (void* context);
+
+	// Adds one KwVarselTest to the suite when the context is a plug provider.
+	// Always kResultOk.
+	tresult PLUGIN_API createTests (FUnknown* context, ITestSuite* parentSuite) SMTG_OVERRIDE;
+
+	OBJ_METHODS (KwVarselTestFactory, FObject)
+	DEFINE_INTERFACES
+		DEF_INTERFACE (ITestFactory)
+	END_DEFINE_INTERFACES (FObject)
+	REFCOUNT_METHODS (FObject)
+
+	static const FUID cid;
+};
+
+} // namespace Vst
+} // namespace Steinberg
+
+// Hooks of the runtime library's module entry points: the module's identifier
+// ("" for this module) and the notice that the loading module's instance has
+// been recorded (nothing to do here).
+const char* moduleID ();
+void registerModule ();

@@ -1,0 +1,36 @@
+// The edit controller: owns the "Pan" parameter and keeps the list of its
+// open editor views.
+#pragma once
+
+#include "base/source/tarray.h"
+#include "public.sdk/source/vst/vsteditcontroller.h"
+
+namespace Steinberg {
+namespace Vst {
+
+class KwVarselEditorView;
+
+class KwVarselController : public EditController
+{
+public:
+	KwVarselController ();
+	~KwVarselController () override;
+
+	static FUnknown* createInstance (void* context);
+
+	// Adds "Pan" (once: a second initialisation does not add another).
+	tresult PLUGIN_API initialize (FUnknown* context) SMTG_OVERRIDE;
+	// Forgets the editor views, then terminates the base.
+	tresult PLUGIN_API terminate () SMTG_OVERRIDE;
+
+	// Appends a view to the list of open views / removes its first entry.
+	void addDependentView (KwVarselEditorView* view);
+	void removeDependentView (KwVarselEditorView* view);
+
+protected:
+	// The attached editor views in the order of attachment; not owned.
+	TArray<KwVarselEditorView*> dependents;
+};
+
+} // namespace Vst
+} // namespace Steinberg

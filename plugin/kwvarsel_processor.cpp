@@ -1,0 +1,276 @@
+#include "kwvarsel_processor.h"
+
+#include "kwvarsel.h"
+#include "kwvarsel_ids.h"
+
+#include "pluginterfaces/base/conststringtable.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "pluginterfaces/vst/vstspeaker.h"
+#include "public.sdk/source/vst/vstparameters.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Steinberg {
+namespace Vst {
+
+namespace {
+
+const double kNoValue = std::numeric_limits<double>::quiet_NaN ();
+// Twice the low-pass filter's cutoff of 1000 Hz.
+const double kMinSampleRate = 2000.0;
+
+int32 channelCount (SpeakerArrangement arr)
+{
+	return SpeakerArr::getChannelCount (arr);
+}
+
+} // namespace
+
+KwVarselProcessor::KwVarselProcessor ()
+: panLaw (nullptr)
+, panParameter (newPanParameter ())
+, currentAngle (0.0)
+, previousAngle (0.0)
+, pendingValue (kNoValue)
+, lastValue (0.5)
+{
+	setControllerClass (KwVarselControllerUID);
+	lastValue.store (panParameter->getNormalized (), std::memory_order_relaxed);
+}
+
+KwVarselProcessor::~KwVarselProcessor ()
+{
+	panParameter->release ();
+	delete panLaw;
+}
+
+FUnknown* KwVarselProcessor::createInstance (void* /*context*/)
+{
+	return static_cast<IAudioProcessor*> (new KwVarselProcessor);
+}
+
+tresult PLUGIN_API KwVarselProcessor::initialize (FUnknown* context)
+{
+	tresult result = Component::initialize (context);
+	if (result != kResultOk)
+		return result;
+	// The base cannot tell a second initialisation without a host context
+	// from a first one: the buses are added once.
+	if (audioInputs.empty () && audioOutputs.empty ())
+	{
+		const ConstStringTable* strings = ConstStringTable::instance ();
+		addAudioInput (strings->getString ("Mono In"), SpeakerArr::kMono, kMain,
+		               BusInfo::kDefaultActive);
+		addAudioOutput (strings->getString ("Stereo Out"), SpeakerArr::kStereo, kMain,
+		                BusInfo::kDefaultActive);
+	}
+	return kResultOk;
+}
+
+tresult PLUGIN_API KwVarselProcessor::setBusArrangements (SpeakerArrangement* inputs, int32 numIns,
+                                                          SpeakerArrangement* outputs,
+                                                          int32 numOuts)
+{
+	if (numIns != 1 || numOuts != 1 || !inputs || !outputs)
+		return kResultFalse;
+	if (inputs[0] != SpeakerArr::kMono && inputs[0] != SpeakerArr::kStereo)
+		return kResultFalse;
+	if (outputs[0] != SpeakerArr::kStereo)
+		return kResultFalse;
+	return AudioEffect::setBusArrangements (inputs, numIns, outputs, numOuts);
+}
+
+tresult PLUGIN_API KwVarselProcessor::getBusArrangement (BusDirection dir, int32 /*index*/,
+                                                         SpeakerArrangement& arr)
+{
+	if (dir == kInput)
+	{
+		arr = SpeakerArr::kMono;
+		return kResultOk;
+	}
+	if (dir == kOutput)
+	{
+		arr = SpeakerArr::kStereo;
+		return kResultOk;
+	}
+	return kResultFalse;
+}
+
+tresult PLUGIN_API KwVarselProcessor::canProcessSampleSize (int32 symbolicSampleSize)
+{
+	return symbolicSampleSize == kSample32 ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API KwVarselProcessor::setActive (TBool state)
+{
+	SpeakerArrangement arr = 0;
+	if (getBusArrangement (kOutput, 0, arr) != kResultOk || channelCount (arr) < 1)
+		return kResultFalse;
+	if (state)
+	{
+		// At or below twice the filter's cutoff the filter is unstable.
+		double rate = processSetup.sampleRate;
+		if (!std::isfinite (rate) || rate <= kMinSampleRate)
+			return kResultFalse;
+		delete panLaw;
+		panLaw = new VarselLaw (rate);
+	}
+	return Component::setActive (state);
+}
+
+void KwVarselProcessor::restorePanValue (ParamValue normalized)
+{
+	if (!std::isfinite (normalized))
+		return;
+	if (normalized < 0.0)
+		normalized = 0.0;
+	else if (normalized > 1.0)
+		normalized = 1.0;
+	lastValue.store (normalized, std::memory_order_relaxed);
+	pendingValue.store (normalized, std::memory_order_release);
+}
+
+void KwVarselProcessor::takePanValue (ParamValue normalized)
+{
+	panParameter->setNormalized (normalized);
+	previousAngle = currentAngle;
+	currentAngle = panParameter->toPlain (normalized);
+	lastValue.store (panParameter->getNormalized (), std::memory_order_relaxed);
+}
+
+tresult PLUGIN_API KwVarselProcessor::process (ProcessData& data)
+{
+	// A restored value comes first: the host's queues of this block are newer.
+	double pending = pendingValue.exchange (kNoValue, std::memory_order_acquire);
+	if (!std::isnan (pending))
+		takePanValue (pending);
+
+	if (IParameterChanges* changes = data.inputParameterChanges)
+	{
+		int32 queueCount = changes->getParameterCount ();
+		for (int32 q = 0; q < queueCount; ++q)
+		{
+			IParamValueQueue* queue = changes->getParameterData (q);
+			if (!queue)
+				continue;
+			int32 offset = 0;
+			ParamValue value = 0.0;
+			if (queue->getPoint (queue->getPointCount () - 1, offset, value) != kResultOk)
+				continue;
+			if (queue->getParameterId () != kPanParamId || !std::isfinite (value))
+				continue;
+			takePanValue (value);
+		}
+	}
+
+	const int32 numSamples = data.numSamples;
+	if (!panLaw || numSamples < 1)
+		return kResultOk;
+
+	SpeakerArrangement inArr = 0;
+	SpeakerArrangement outArr = 0;
+	getBusArrangement (kInput, 0, inArr);
+	getBusArrangement (kOutput, 0, outArr);
+	if (channelCount (outArr) < 2)
+		return kResultOk;
+
+	// The host's buffers are checked before use: without both output channels
+	// nothing is written; without an input the outputs are silent.
+	if (data.numOutputs < 1 || !data.outputs || data.outputs[0].numChannels < 2 ||
+	    !data.outputs[0].channelBuffers32 || !data.outputs[0].channelBuffers32[0] ||
+	    !data.outputs[0].channelBuffers32[1])
+		return kResultOk;
+	Sample32* outL = data.outputs[0].channelBuffers32[0];
+	Sample32* outR = data.outputs[0].channelBuffers32[1];
+
+	// The input is reported as mono: only its first channel is read.
+	const bool haveInput = channelCount (inArr) >= 1 && data.numInputs >= 1 && data.inputs &&
+	                       data.inputs[0].numChannels >= 1 && data.inputs[0].channelBuffers32 &&
+	                       data.inputs[0].channelBuffers32[0];
+	if (!haveInput)
+	{
+		for (int32 i = 0; i < numSamples; ++i)
+		{
+			outL[i] = 0.0f;
+			outR[i] = 0.0f;
+		}
+		previousAngle = currentAngle;
+		return kResultOk;
+	}
+	const Sample32* in = data.inputs[0].channelBuffers32[0];
+
+	LowPassFilter& lowPass = panLaw->lowPass;
+	const double G = VarselLaw::gain;
+
+	if (previousAngle == currentAngle)
+	{
+		// A constant angle: the gains and the formula are the same for every
+		// sample of the block.
+		const double a = currentAngle;
+		const double gL = VarselLaw::eval (a);
+		const double gR = VarselLaw::eval (-a);
+		const double gLBoost = gL * G;
+		const double gRBoost = gR * G;
+		for (int32 i = 0; i < numSamples; ++i)
+		{
+			double x = static_cast<double> (in[i]);
+			double lp = lowPass.y (x);
+			double L, R;
+			if (a < -30.0)
+			{
+				L = x * gL;
+				R = lp * gRBoost;
+			}
+			else if (a > 30.0)
+			{
+				L = lp * gLBoost;
+				R = x * gR;
+			}
+			else
+			{
+				L = gL * x;
+				R = x * gR;
+			}
+			outL[i] = static_cast<Sample32> (L);
+			outR[i] = static_cast<Sample32> (R);
+		}
+		return kResultOk;
+	}
+
+	// A ramp from the previous angle (on sample 0) towards the current one.
+	const double N = static_cast<double> (numSamples);
+	const double from = previousAngle;
+	const double to = currentAngle;
+	for (int32 i = 0; i < numSamples; ++i)
+	{
+		double x = static_cast<double> (in[i]);
+		double a = ((N - static_cast<double> (i)) * from + static_cast<double> (i) * to) / N;
+		double lp = lowPass.y (x);
+		double gL = VarselLaw::eval (a);
+		double gR = VarselLaw::eval (-a);
+		double L, R;
+		if (a < -30.0)
+		{
+			L = x * gL;
+			R = lp * (gR * G);
+		}
+		else if (a > 30.0)
+		{
+			L = lp * (gL * G);
+			R = x * gR;
+		}
+		else
+		{
+			L = gL * x;
+			R = x * gR;
+		}
+		outL[i] = static_cast<Sample32> (L);
+		outR[i] = static_cast<Sample32> (R);
+	}
+	previousAngle = currentAngle;
+	return kResultOk;
+}
+
+} // namespace Vst
+} // namespace Steinberg
