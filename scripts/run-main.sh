@@ -8,7 +8,14 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 4)
 cmake --preset release >/dev/null
-cmake --build build/release -j "$jobs"
+cmake --build build/release -j "$jobs" --target TarvexVarsel kwvarsel-host
 
-echo "the test host is not built yet" >&2
-exit 1
+bundle="build/release/Tarvex Varsel.vst3"
+out="build/release/pan-sweep.wav"
+host=build/release/tools/kwvarsel-host
+
+"$host" info "$bundle"
+echo
+"$host" sweep "$bundle" "$out" --rate 48000 --seconds 4 --freq 440
+echo
+"$host" selftest "$bundle"

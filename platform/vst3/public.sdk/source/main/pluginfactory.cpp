@@ -1,5 +1,7 @@
 #include "public.sdk/source/main/pluginfactory.h"
 
+#include "base/source/fstring.h"
+
 #include <cstring>
 
 namespace Steinberg {
@@ -8,58 +10,13 @@ CPluginFactory* gPluginFactory = nullptr;
 
 namespace {
 
-// UTF-16 to UTF-8 into a fixed buffer of `size` bytes, always terminated;
-// an unpaired surrogate becomes U+FFFD.
+// UTF-16 to UTF-8 into a buffer of `size` bytes, cut to fit and terminated.
 void utf16ToUtf8 (char8* dst, const char16* src, size_t size)
 {
-	size_t n = 0;
-	auto put = [&] (uint32 cp) {
-		char8 bytes[4];
-		size_t len;
-		if (cp < 0x80) { bytes[0] = static_cast<char8> (cp); len = 1; }
-		else if (cp < 0x800)
-		{
-			bytes[0] = static_cast<char8> (0xC0 | (cp >> 6));
-			bytes[1] = static_cast<char8> (0x80 | (cp & 0x3F));
-			len = 2;
-		}
-		else if (cp < 0x10000)
-		{
-			bytes[0] = static_cast<char8> (0xE0 | (cp >> 12));
-			bytes[1] = static_cast<char8> (0x80 | ((cp >> 6) & 0x3F));
-			bytes[2] = static_cast<char8> (0x80 | (cp & 0x3F));
-			len = 3;
-		}
-		else
-		{
-			bytes[0] = static_cast<char8> (0xF0 | (cp >> 18));
-			bytes[1] = static_cast<char8> (0x80 | ((cp >> 12) & 0x3F));
-			bytes[2] = static_cast<char8> (0x80 | ((cp >> 6) & 0x3F));
-			bytes[3] = static_cast<char8> (0x80 | (cp & 0x3F));
-			len = 4;
-		}
-		if (n + len >= size)
-			return false;
-		std::memcpy (dst + n, bytes, len);
-		n += len;
-		return true;
-	};
-	if (size == 0)
-		return;
-	for (size_t i = 0; src && src[i]; ++i)
-	{
-		uint32 cp = static_cast<uint16> (src[i]);
-		if (cp >= 0xD800 && cp < 0xDC00 && src[i + 1] >= 0xDC00 && src[i + 1] < 0xE000)
-		{
-			cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<uint16> (src[i + 1]) - 0xDC00);
-			++i;
-		}
-		else if (cp >= 0xD800 && cp < 0xE000)
-			cp = 0xFFFD;
-		if (!put (cp))
-			break;
-	}
-	dst[n] = 0;
+	String converted (src ? src : u"");
+	converted.toMultiByte (kCP_Utf8);
+	strncpy8 (dst, converted.text8 (), static_cast<uint32> (size));
+	dst[size - 1] = 0;
 }
 
 } // namespace
