@@ -133,10 +133,13 @@ void KwVarselProcessor::restorePanValue (ParamValue normalized)
 
 void KwVarselProcessor::takePanValue (ParamValue normalized)
 {
+	// The angle follows the value as the parameter holds it, clamped to
+	// [0, 1], so that it stays within the law's table.
 	panParameter->setNormalized (normalized);
+	const ParamValue clamped = panParameter->getNormalized ();
 	previousAngle = currentAngle;
-	currentAngle = panParameter->toPlain (normalized);
-	lastValue.store (panParameter->getNormalized (), std::memory_order_relaxed);
+	currentAngle = panParameter->toPlain (clamped);
+	lastValue.store (clamped, std::memory_order_relaxed);
 }
 
 tresult PLUGIN_API KwVarselProcessor::process (ProcessData& data)

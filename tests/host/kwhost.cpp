@@ -109,10 +109,45 @@ bool Module::findClass (const char* category, TUID cid) const
 	return false;
 }
 
+namespace {
+
+// The host application: a name, and the messages and attribute lists that a
+// plug-in may ask the host to create.
+class HostContext : public RefCounted<Vst::IHostApplication>
+{
+public:
+	tresult PLUGIN_API getName (Vst::String128 name) override
+	{
+		String ("kwhost").copyTo16 (name, 0, 127);
+		return kResultOk;
+	}
+
+	tresult PLUGIN_API createInstance (TUID cid, TUID iid, void** obj) override
+	{
+		if (!obj)
+			return kInvalidArgument;
+		*obj = nullptr;
+		FUID classId = FUID::fromTUID (cid);
+		FUID interfaceId = FUID::fromTUID (iid);
+		if (classId == Vst::IMessage::iid && interfaceId == Vst::IMessage::iid)
+		{
+			*obj = static_cast<Vst::IMessage*> (new Vst::HostMessage);
+			return kResultOk;
+		}
+		if (classId == Vst::IAttributeList::iid && interfaceId == Vst::IAttributeList::iid)
+		{
+			*obj = static_cast<Vst::IAttributeList*> (new Vst::HostAttributeList);
+			return kResultOk;
+		}
+		return kResultFalse;
+	}
+};
+
+} // namespace
+
 FUnknown* newHostContext ()
 {
-	auto* app = new Vst::HostApplication;
-	return static_cast<Vst::IHostApplication*> (app);
+	return static_cast<Vst::IHostApplication*> (new HostContext);
 }
 
 // ---------------------------------------------------------------------------

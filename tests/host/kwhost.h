@@ -34,6 +34,13 @@ public:
 	~Module ();
 
 	IPluginFactory* factory () const { return pluginFactory; }
+	// Hands the module's factory reference to the caller.
+	IPluginFactory* takeFactory ()
+	{
+		IPluginFactory* f = pluginFactory;
+		pluginFactory = nullptr;
+		return f;
+	}
 	// An exported symbol of the module, or null.
 	void* symbol (const char* name) const;
 	const std::string& path () const { return modulePath; }

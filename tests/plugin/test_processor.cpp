@@ -1,0 +1,384 @@
+// The audio processor, driven directly.
+#include "kwvarsel.h"
+#include "kwvarsel_ids.h"
+#include "kwvarsel_processor.h"
+
+#include "kwhost.h"
+
+#include "pluginterfaces/vst/vstspeaker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+const double kRate = 48000;
+const double G = VarselLaw::gain;
+
+class Processor : public ::testing::Test
+{
+protected:
+	void SetUp () override
+	{
+		proc = new KwVarselProcessor;
+		ASSERT_EQ (proc->initialize (nullptr), kResultOk);
+		ProcessSetup setup {kRealtime, kSample32, 512, kRate};
+		ASSERT_EQ (proc->setupProcessing (setup), kResultOk);
+		ASSERT_EQ (proc->setActive (true), kResultOk);
+	}
+	void TearDown () override
+	{
+		proc->setActive (false);
+		proc->terminate ();
+		proc->release ();
+	}
+
+	// Runs one block of n samples of `input`, with a "Pan" change to `value`
+	// unless it is NaN.
+	void run (int32 n, double value = std::numeric_limits<double>::quiet_NaN (), float input = 0.5f)
+	{
+		block.prepare (n);
+		for (int32 i = 0; i < n; ++i)
+			block.input (0)[i] = input * static_cast<float> (1 + i % 7) / 7.0f;
+		if (!std::isnan (value))
+			block.changes ().addPoint (kPanParamId, 0, value);
+		ASSERT_EQ (proc->process (block.data ()), kResultOk);
+	}
+
+	// What the block should hold for the angles given per sample, with a
+	// reference filter that has seen the same input.
+	void expectBlock (const std::vector<double>& angles, LowPassFilter& ref)
+	{
+		for (size_t i = 0; i < angles.size (); ++i)
+		{
+			double a = angles[i];
+			double x = block.input (0)[i];
+			double lp = ref.y (x);
+			double gL = VarselLaw::eval (a);
+			double gR = VarselLaw::eval (-a);
+			double L = a < -30 ? x * gL : a > 30 ? lp * (gL * G) : gL * x;
+			double R = a < -30 ? lp * (gR * G) : a > 30 ? x * gR : x * gR;
+			EXPECT_EQ (block.output (0)[i], static_cast<float> (L)) << "sample " << i << " angle " << a;
+			EXPECT_EQ (block.output (1)[i], static_cast<float> (R)) << "sample " << i << " angle " << a;
+		}
+	}
+
+	KwVarselProcessor* proc = nullptr;
+	kwhost::ProcessBlock block {512};
+};
+
+struct ConstantCase
+{
+	double value;
+	double angle;
+};
+
+class ProcessorConstant : public Processor, public ::testing::WithParamInterface<ConstantCase>
+{
+};
+
+TEST_P (ProcessorConstant, MatchesTheLawAtTheAngle)
+{
+	LowPassFilter ref (kRate, 1000);
+	run (16, GetParam ().value); // the ramp towards the angle
+	std::vector<double> ramp;
+	for (int i = 0; i < 16; ++i)
+		ramp.push_back (((16.0 - i) * 0.0 + i * GetParam ().angle) / 16.0);
+	expectBlock (ramp, ref);
+	run (64);
+	expectBlock (std::vector<double> (64, GetParam ().angle), ref);
+}
+
+INSTANTIATE_TEST_SUITE_P (Angles, ProcessorConstant,
+                          ::testing::Values (ConstantCase {0.5, 0}, ConstantCase {0.0, -90},
+                                             ConstantCase {1.0, 90}, ConstantCase {1.0 / 3.0, -30},
+                                             ConstantCase {2.0 / 3.0, 30}, ConstantCase {0.25, -45},
+                                             ConstantCase {0.8, 54}, ConstantCase {0.1, -72}));
+
+TEST_F (Processor, KnownOutputsAtCentreAndEdges)
+{
+	run (8, 0.5);
+	run (8);
+	for (int i = 0; i < 8; ++i)
+	{
+		double x = block.input (0)[i];
+		EXPECT_EQ (block.output (0)[i], static_cast<float> (0.56811975 * x));
+		EXPECT_EQ (block.output (1)[i], static_cast<float> (x * 0.56811975));
+	}
+	run (8, 1.0 / 3.0); // -30 degrees: unfiltered on both sides
+	run (8);
+	for (int i = 0; i < 8; ++i)
+	{
+		EXPECT_EQ (block.output (0)[i], block.input (0)[i]);
+		EXPECT_EQ (block.output (1)[i], 0.0f);
+	}
+}
+
+TEST_F (Processor, RampAcrossOneBlockThenConstant)
+{
+	LowPassFilter ref (kRate, 1000);
+	run (4, 1.0);
+	expectBlock ({0, 22.5, 45, 67.5}, ref);
+	run (4);
+	expectBlock ({90, 90, 90, 90}, ref);
+}
+
+TEST_F (Processor, EmptyBlockTakesTheChangeAndTheNextBlockRamps)
+{
+	LowPassFilter ref (kRate, 1000);
+	block.prepare (0);
+	block.output (0)[0] = 7.0f;
+	block.changes ().addPoint (kPanParamId, 0, 1.0);
+	EXPECT_EQ (proc->process (block.data ()), kResultOk);
+	EXPECT_EQ (block.output (0)[0], 7.0f);
+	EXPECT_DOUBLE_EQ (proc->panValue (), 1.0);
+	run (4);
+	expectBlock ({0, 22.5, 45, 67.5}, ref);
+}
+
+TEST_F (Processor, TwoQueuesInOneBlockRampFromTheFirstNewAngle)
+{
+	LowPassFilter ref (kRate, 1000);
+	run (4, 0.5);
+	expectBlock ({0, 0, 0, 0}, ref);
+	block.prepare (4);
+	for (int32 i = 0; i < 4; ++i)
+		block.input (0)[i] = 0.25f;
+	int32 index = 0;
+	block.changes ().addQueue (kPanParamId)->addPoint (0, 0.75, index);
+	block.changes ().addQueue (kPanParamId)->addPoint (0, 1.0, index);
+	ASSERT_EQ (proc->process (block.data ()), kResultOk);
+	expectBlock ({45, 56.25, 67.5, 78.75}, ref);
+}
+
+TEST_F (Processor, OnlyTheLastPointOfAQueueCounts)
+{
+	LowPassFilter ref (kRate, 1000);
+	block.prepare (4);
+	for (int32 i = 0; i < 4; ++i)
+		block.input (0)[i] = 0.25f;
+	block.changes ().addPoint (kPanParamId, 0, 0.0);
+	block.changes ().addPoint (kPanParamId, 2, 1.0);
+	ASSERT_EQ (proc->process (block.data ()), kResultOk);
+	expectBlock ({0, 22.5, 45, 67.5}, ref);
+}
+
+TEST_F (Processor, IgnoredChanges)
+{
+	LowPassFilter ref (kRate, 1000);
+	const double nan = std::numeric_limits<double>::quiet_NaN ();
+	const double inf = std::numeric_limits<double>::infinity ();
+	block.prepare (4);
+	for (int32 i = 0; i < 4; ++i)
+		block.input (0)[i] = 0.25f;
+	block.changes ().addPoint (7, 0, 1.0);         // another parameter
+	block.changes ().addPoint (kPanParamId, 0, nan); // not a number
+	int32 index = 0;
+	block.changes ().addQueue (kPanParamId)->addPoint (0, inf, index);
+	ASSERT_EQ (proc->process (block.data ()), kResultOk);
+	expectBlock ({0, 0, 0, 0}, ref);
+	EXPECT_DOUBLE_EQ (proc->panValue (), 0.5);
+}
+
+TEST_F (Processor, ValuesOutsideTheRangeAreClamped)
+{
+	LowPassFilter ref (kRate, 1000);
+	run (4, 1.5);
+	expectBlock ({0, 22.5, 45, 67.5}, ref);
+	EXPECT_DOUBLE_EQ (proc->panValue (), 1.0);
+	run (2, -3.0);
+	expectBlock ({90, 0}, ref);
+}
+
+TEST_F (Processor, RestoredValueRampsInTheNextBlock)
+{
+	LowPassFilter ref (kRate, 1000);
+	proc->restorePanValue (0.0);
+	EXPECT_DOUBLE_EQ (proc->panValue (), 0.0);
+	run (4);
+	expectBlock ({0, -22.5, -45, -67.5}, ref);
+	run (2);
+	expectBlock ({-90, -90}, ref);
+	// Not a number changes nothing; out-of-range values are clamped.
+	proc->restorePanValue (std::numeric_limits<double>::quiet_NaN ());
+	EXPECT_DOUBLE_EQ (proc->panValue (), 0.0);
+	proc->restorePanValue (7.0);
+	EXPECT_DOUBLE_EQ (proc->panValue (), 1.0);
+}
+
+TEST_F (Processor, RestoredValueComesBeforeTheBlocksOwnChanges)
+{
+	LowPassFilter ref (kRate, 1000);
+	proc->restorePanValue (0.0);
+	run (4, 1.0);
+	// -90 became the previous angle, +90 the current one.
+	expectBlock ({-90, -45, 0, 45}, ref);
+}
+
+TEST_F (Processor, MissingBuffers)
+{
+	// Without both output channels nothing is written (the outputs keep
+	// 3.0); without an input the outputs are silent.
+	struct Case
+	{
+		const char* what;
+		void (*spoil) (ProcessData&);
+		float expected;
+	};
+	const Case cases[] = {
+	    {"no output bus", [] (ProcessData& d) { d.numOutputs = 0; }, 3.0f},
+	    {"null outputs", [] (ProcessData& d) { d.outputs = nullptr; }, 3.0f},
+	    {"one output channel", [] (ProcessData& d) { d.outputs[0].numChannels = 1; }, 3.0f},
+	    {"null output list", [] (ProcessData& d) { d.outputs[0].channelBuffers32 = nullptr; }, 3.0f},
+	    {"null right channel", [] (ProcessData& d) { d.outputs[0].channelBuffers32[1] = nullptr; }, 3.0f},
+	    {"no input bus", [] (ProcessData& d) { d.numInputs = 0; }, 0.0f},
+	    {"null inputs", [] (ProcessData& d) { d.inputs = nullptr; }, 0.0f},
+	    {"no input channel", [] (ProcessData& d) { d.inputs[0].numChannels = 0; }, 0.0f},
+	    {"null input list", [] (ProcessData& d) { d.inputs[0].channelBuffers32 = nullptr; }, 0.0f},
+	    {"null input channel", [] (ProcessData& d) { d.inputs[0].channelBuffers32[0] = nullptr; }, 0.0f},
+	};
+	for (const Case& c : cases)
+	{
+		block.prepare (8);
+		for (int32 i = 0; i < 8; ++i)
+			block.output (0)[i] = block.output (1)[i] = 3.0f;
+		c.spoil (block.data ());
+		EXPECT_EQ (proc->process (block.data ()), kResultOk) << c.what;
+		for (int32 i = 0; i < 8; ++i)
+		{
+			EXPECT_EQ (block.output (0)[i], c.expected) << c.what;
+			if (block.data ().outputs && block.data ().outputs[0].channelBuffers32 &&
+			    block.data ().outputs[0].channelBuffers32[1])
+				EXPECT_EQ (block.output (1)[i], c.expected) << c.what;
+		}
+	}
+}
+
+TEST_F (Processor, ReactivationStartsAFreshFilter)
+{
+	run (32, 0.0); // far channel filtered, the filter has a state
+	run (32);
+	ASSERT_EQ (proc->setActive (false), kResultOk);
+	ASSERT_EQ (proc->setActive (true), kResultOk);
+	LowPassFilter ref (kRate, 1000);
+	run (16);
+	expectBlock (std::vector<double> (16, -90), ref);
+}
+
+TEST (ProcessorSetup, BusArrangements)
+{
+	auto* proc = new KwVarselProcessor;
+	ASSERT_EQ (proc->initialize (nullptr), kResultOk);
+	struct Case
+	{
+		std::vector<SpeakerArrangement> ins, outs;
+		tresult expected;
+	};
+	const SpeakerArrangement mono = SpeakerArr::kMono, stereo = SpeakerArr::kStereo;
+	const Case cases[] = {
+	    {{mono}, {stereo}, kResultTrue},
+	    {{stereo}, {stereo}, kResultTrue},
+	    {{mono}, {mono}, kResultFalse},
+	    {{stereo}, {mono}, kResultFalse},
+	    {{mono, mono}, {stereo}, kResultFalse},
+	    {{mono}, {stereo, stereo}, kResultFalse},
+	    {{}, {stereo}, kResultFalse},
+	    {{mono}, {}, kResultFalse},
+	    {{SpeakerArr::k51}, {stereo}, kResultFalse},
+	};
+	for (const Case& c : cases)
+	{
+		std::vector<SpeakerArrangement> ins = c.ins, outs = c.outs;
+		EXPECT_EQ (proc->setBusArrangements (ins.empty () ? nullptr : ins.data (), static_cast<int32> (ins.size ()),
+		                                     outs.empty () ? nullptr : outs.data (), static_cast<int32> (outs.size ())),
+		           c.expected);
+		// Whatever was asked, the processor reports a mono input and a stereo
+		// output; a refused arrangement leaves the buses as they were.
+		SpeakerArrangement arr = 0;
+		EXPECT_EQ (proc->getBusArrangement (kInput, 0, arr), kResultOk);
+		EXPECT_EQ (arr, mono);
+		EXPECT_EQ (proc->getBusArrangement (kOutput, 0, arr), kResultOk);
+		EXPECT_EQ (arr, stereo);
+		BusInfo info {};
+		ASSERT_EQ (proc->getBusInfo (kAudio, kOutput, 0, info), kResultTrue);
+		EXPECT_EQ (info.channelCount, 2);
+	}
+	SpeakerArrangement arr = 0;
+	EXPECT_EQ (proc->getBusArrangement (static_cast<BusDirection> (5), 0, arr), kResultFalse);
+	EXPECT_EQ (proc->canProcessSampleSize (kSample32), kResultTrue);
+	EXPECT_EQ (proc->canProcessSampleSize (kSample64), kResultFalse);
+	proc->terminate ();
+	proc->release ();
+}
+
+TEST (ProcessorSetup, BusesNamesAndControllerClass)
+{
+	auto* proc = new KwVarselProcessor;
+	ASSERT_EQ (proc->initialize (nullptr), kResultOk);
+	// A second initialisation without a host context adds no buses.
+	proc->initialize (nullptr);
+	ASSERT_EQ (proc->getBusCount (kAudio, kInput), 1);
+	ASSERT_EQ (proc->getBusCount (kAudio, kOutput), 1);
+	EXPECT_EQ (proc->getBusCount (kEvent, kInput), 0);
+	BusInfo in {}, out {};
+	ASSERT_EQ (proc->getBusInfo (kAudio, kInput, 0, in), kResultTrue);
+	ASSERT_EQ (proc->getBusInfo (kAudio, kOutput, 0, out), kResultTrue);
+	EXPECT_EQ (kwhost::toUtf8 (in.name), "Mono In");
+	EXPECT_EQ (kwhost::toUtf8 (out.name), "Stereo Out");
+	EXPECT_EQ (in.channelCount, 1);
+	EXPECT_EQ (out.channelCount, 2);
+	EXPECT_EQ (in.busType, kMain);
+	EXPECT_EQ (in.flags, static_cast<uint32> (BusInfo::kDefaultActive));
+	TUID cid;
+	ASSERT_EQ (proc->getControllerClassId (cid), kResultTrue);
+	EXPECT_EQ (FUID::fromTUID (cid), KwVarselControllerUID);
+	proc->terminate ();
+	proc->release ();
+}
+
+TEST (ProcessorSetup, SampleRatesThatCannotWorkAreRefused)
+{
+	auto* proc = new KwVarselProcessor;
+	ASSERT_EQ (proc->initialize (nullptr), kResultOk);
+	for (double rate : {0.0, -44100.0, std::numeric_limits<double>::quiet_NaN (),
+	                    std::numeric_limits<double>::infinity ()})
+	{
+		ProcessSetup setup {kRealtime, kSample32, 512, rate};
+		EXPECT_EQ (proc->setupProcessing (setup), kResultFalse) << rate;
+	}
+	ProcessSetup wide {kRealtime, kSample64, 512, 48000};
+	EXPECT_EQ (proc->setupProcessing (wide), kResultFalse);
+	// Below twice the filter's cutoff the filter would be unstable.
+	ProcessSetup low {kRealtime, kSample32, 512, 1500};
+	EXPECT_EQ (proc->setupProcessing (low), kResultOk);
+	EXPECT_EQ (proc->setActive (true), kResultFalse);
+	ProcessSetup good {kRealtime, kSample32, 512, 44100};
+	EXPECT_EQ (proc->setupProcessing (good), kResultOk);
+	EXPECT_EQ (proc->setActive (true), kResultOk);
+	EXPECT_EQ (proc->setActive (false), kResultOk);
+	proc->terminate ();
+	proc->release ();
+}
+
+TEST (ProcessorSetup, BeforeActivationOnlyChangesAreTaken)
+{
+	auto* proc = new KwVarselProcessor;
+	ASSERT_EQ (proc->initialize (nullptr), kResultOk);
+	kwhost::ProcessBlock block (8);
+	block.prepare (8);
+	block.output (0)[0] = 5.0f;
+	block.changes ().addPoint (kPanParamId, 0, 0.25);
+	EXPECT_EQ (proc->process (block.data ()), kResultOk);
+	EXPECT_EQ (block.output (0)[0], 5.0f);
+	EXPECT_DOUBLE_EQ (proc->panValue (), 0.25);
+	proc->terminate ();
+	proc->release ();
+}
+
+} // namespace
