@@ -20,6 +20,14 @@
 #include <cwchar>
 #include <string>
 
+// printf format checking of the callers' formats. clang refuses the
+// attribute on a parameter whose type depends on the template argument.
+#if defined(__GNUC__) && !defined(__clang__)
+#define STRING_EXT_PRINTF(fmt, first) __attribute__((format(printf, fmt, first)))
+#else
+#define STRING_EXT_PRINTF(fmt, first)
+#endif
+
 template <class T>
 class string_ext : public std::basic_string<T>
 {
@@ -43,10 +51,7 @@ public:
     // Formats the arguments into the string, replacing its contents.
     // Returns the C library's count (negative on an encoding error, in
     // which case the string is left empty).
-    int sprintf(const T* format, ...)
-#if defined(__GNUC__)
-        __attribute__((format(printf, 2, 3)))
-#endif
+    int sprintf(const T* format, ...) STRING_EXT_PRINTF(2, 3)
     {
         va_list args;
         va_start(args, format);
@@ -55,10 +60,7 @@ public:
         return n;
     }
 
-    int vsprintf(const T* format, va_list args)
-#if defined(__GNUC__)
-        __attribute__((format(printf, 2, 0)))
-#endif
+    int vsprintf(const T* format, va_list args) STRING_EXT_PRINTF(2, 0)
     {
         unsigned int estimate = formatLength(format, args);
         this->resize(estimate);

@@ -6,8 +6,10 @@
 #include <string>
 
 // The tests hand a null string to %s on purpose.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wformat-overflow"
 #pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
 
 namespace {
 
