@@ -1,0 +1,310 @@
+#include "cosync.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+
+#include "coatomic.h"
+#include "coutil.h"
+
+// ---------------------------------------------------------------------------
+// Spin lock and counter
+
+namespace {
+
+// The guard is a plain spin flag: whoever brings it from 0 to 1 owns it.
+void takeGuard(OsdAtomicLock* lock)
+{
+    while (osiAtomicAdd(&lock->guard, 1) != 1) {
+        osiAtomicAdd(&lock->guard, -1);
+        msSleep(0);
+    }
+}
+
+void releaseGuard(OsdAtomicLock* lock)
+{
+    osiAtomicAdd(&lock->guard, -1);
+}
+
+// Under the guard: the calling thread holds the lock.
+bool ownedByCaller(const OsdAtomicLock* lock, pthread_t self)
+{
+    return lock->depth > 0 && pthread_equal(lock->owner, self);
+}
+
+} // namespace
+
+bool atomicLock(OsdAtomicLock* lock, bool wait)
+{
+    if (!lock)
+        return false;
+    const pthread_t self = pthread_self();
+    for (;;) {
+        if (osiAtomicAdd(&lock->users, 1) == 1) {
+            // Nobody holds the lock and nobody else is trying.
+            takeGuard(lock);
+            lock->owner = self;
+            lock->depth = 1;
+            releaseGuard(lock);
+            return true;
+        }
+        takeGuard(lock);
+        if (ownedByCaller(lock, self)) {
+            // A nested hold; the increment of users stays and counts it.
+            ++lock->depth;
+            releaseGuard(lock);
+            return true;
+        }
+        releaseGuard(lock);
+        osiAtomicAdd(&lock->users, -1);
+        if (!wait)
+            return false;
+        msSleep(0);
+    }
+}
+
+void atomicUnlock(OsdAtomicLock* lock)
+{
+    if (!lock)
+        return;
+    takeGuard(lock);
+    if (ownedByCaller(lock, pthread_self())) {
+        osiAtomicAdd(&lock->users, -1);
+        if (--lock->depth < 1) {
+            lock->owner = 0;
+            lock->depth = 0;
+        }
+    }
+    releaseGuard(lock);
+}
+
+long atomicAdd(long volatile* counter, long value)
+{
+    return osiAtomicAdd(counter, value);
+}
+
+// ---------------------------------------------------------------------------
+// Semaphores
+
+namespace {
+
+void unlockMutex(void* mutex)
+{
+    pthread_mutex_unlock(static_cast<pthread_mutex_t*>(mutex));
+}
+
+// Time-outs run on the monotonic clock, so that setting the wall clock
+// neither stretches nor cuts a wait.
+timespec deadlineAfter(unsigned int milliseconds)
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    t.tv_sec += static_cast<time_t>(milliseconds / 1000u);
+    t.tv_nsec += static_cast<long>(milliseconds % 1000u) * 1000000L;
+    if (t.tv_nsec >= 1000000000L) {
+        t.tv_sec += t.tv_nsec / 1000000000L;
+        t.tv_nsec %= 1000000000L;
+    }
+    return t;
+}
+
+} // namespace
+
+OsdSemaphore::OsdSemaphore(const char* name_, int initial, int maximum_)
+    : conditionValid(false), attributesValid(false), mutexValid(false), count(0), maximum(0),
+      name(name_ ? name_ : "")
+{
+    if (initial > maximum_)
+        return;
+    maximum = maximum_;
+
+    pthread_condattr_t conditionAttributes;
+    if (pthread_condattr_init(&conditionAttributes) == 0) {
+        if (pthread_condattr_setclock(&conditionAttributes, CLOCK_MONOTONIC) == 0)
+            conditionValid = pthread_cond_init(&condition, &conditionAttributes) == 0;
+        pthread_condattr_destroy(&conditionAttributes);
+    }
+    if (pthread_mutexattr_init(&mutexAttributes) == 0) {
+        attributesValid = true;
+        if (pthread_mutexattr_settype(&mutexAttributes, PTHREAD_MUTEX_ERRORCHECK) == 0)
+            mutexValid = pthread_mutex_init(&mutex, &mutexAttributes) == 0;
+    }
+    signal(initial);
+}
+
+OsdSemaphore::OsdSemaphore(const OsdSemaphore& other)
+    : OsiReferenceCount(), conditionValid(false), attributesValid(false), mutexValid(false), count(0),
+      maximum(0), name(other.name)
+{
+}
+
+OsdSemaphore::~OsdSemaphore()
+{
+    if (conditionValid)
+        pthread_cond_destroy(&condition);
+    if (mutexValid)
+        pthread_mutex_destroy(&mutex);
+    if (attributesValid)
+        pthread_mutexattr_destroy(&mutexAttributes);
+}
+
+bool OsdSemaphore::signal(long n) const
+{
+    if (!isValid() || n < 1)
+        return false;
+    // An error-checking mutex refuses a thread that holds it already.
+    if (pthread_mutex_lock(&mutex) != 0)
+        return false;
+    // Should the thread be cancelled while it holds the lock, the handler
+    // unlocks it; pop(1) unlocks it on the ordinary way out.
+    pthread_cleanup_push(unlockMutex, &mutex);
+    const long room = static_cast<long>(maximum) - count;
+    const long add = n < room ? n : room;
+    if (add > 0) {
+        count += static_cast<int32_t>(add);
+        // Every unit may go to a different waiter.
+        if (add == 1)
+            pthread_cond_signal(&condition);
+        else
+            pthread_cond_broadcast(&condition);
+    }
+    pthread_cleanup_pop(1);
+    return true;
+}
+
+int32_t OsdSemaphore::waitOnSemaphore(unsigned int milliseconds) const
+{
+    if (!isValid())
+        return kOsdWaitError;
+    if (pthread_mutex_lock(&mutex) != 0)
+        return kOsdWaitError;
+    int32_t result = kOsdWaitError;
+    pthread_cleanup_push(unlockMutex, &mutex);
+    const bool forever = milliseconds == kOsdWaitForever;
+    // One deadline for the whole wait, however often the thread wakes up
+    // without getting a unit.
+    const timespec deadline = forever || milliseconds == 0 ? timespec{} : deadlineAfter(milliseconds);
+    for (;;) {
+        if (count > 0) {
+            --count;
+            result = kOsdWaitAcquired;
+            break;
+        }
+        if (milliseconds == 0) {
+            result = kOsdWaitTimedOut;
+            break;
+        }
+        const int rc = forever ? pthread_cond_wait(&condition, &mutex)
+                               : pthread_cond_timedwait(&condition, &mutex, &deadline);
+        if (rc == 0)
+            continue;
+        if (rc == ETIMEDOUT) {
+            // A unit that came in at the deadline is still taken.
+            if (count > 0) {
+                --count;
+                result = kOsdWaitAcquired;
+            } else {
+                result = kOsdWaitTimedOut;
+            }
+        } else {
+            result = kOsdWaitError;
+        }
+        break;
+    }
+    pthread_cleanup_pop(1);
+    return result;
+}
+
+int32_t OsdSemaphore::available() const
+{
+    if (!isValid() || pthread_mutex_lock(&mutex) != 0)
+        return 0;
+    const int32_t n = count;
+    pthread_mutex_unlock(&mutex);
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Mutexes
+
+OsdMutex::OsdMutex(const char* name_)
+    : semaphore(new OsdSemaphore(name_, 1, 1)), owner(InvalidThread), depth(0), name(name_ ? name_ : "")
+{
+}
+
+OsdMutex::OsdMutex(const OsdMutex&) : OsiReferenceCount(), semaphore(nullptr), owner(InvalidThread), depth(0) {}
+
+OsdMutex::~OsdMutex()
+{
+    if (semaphore)
+        semaphore->release();
+}
+
+bool OsdMutex::isHeldByCaller() const
+{
+    const pthread_t current = owner.load(std::memory_order_relaxed);
+    return current != InvalidThread && pthread_equal(current, pthread_self());
+}
+
+int32_t OsdMutex::wait(unsigned int milliseconds) const
+{
+    if (!semaphore)
+        return kOsdWaitError;
+    // Only this thread ever stores its own handle in owner, so a relaxed
+    // read tells it reliably whether it is the owner.
+    if (isHeldByCaller()) {
+        ++depth;
+        return kOsdWaitAcquired;
+    }
+    if (!semaphore->isValid())
+        return kOsdWaitError;
+    const int32_t result = semaphore->waitOnSemaphore(milliseconds);
+    if (result != kOsdWaitAcquired)
+        return result;
+    owner.store(pthread_self(), std::memory_order_relaxed);
+    depth = 1;
+    return kOsdWaitAcquired;
+}
+
+void OsdMutex::release() const
+{
+    if (!semaphore || !isHeldByCaller())
+        return;
+    if (--depth > 0)
+        return;
+    depth = 0;
+    owner.store(InvalidThread, std::memory_order_relaxed);
+    semaphore->signal(1);
+}
+
+// ---------------------------------------------------------------------------
+// Guards
+
+OsdWaitOnSemaphore::OsdWaitOnSemaphore(OsdSemaphore* semaphore, unsigned int milliseconds)
+    : waitResult(semaphore && semaphore->isValid() ? semaphore->waitOnSemaphore(milliseconds) : kOsdWaitError)
+{
+}
+
+OsdWaitOnMutex::OsdWaitOnMutex(const OsdMutex* mutex, unsigned int milliseconds)
+    : waitResult(kOsdWaitError), held(nullptr)
+{
+    if (!mutex || !mutex->isValid())
+        return;
+    waitResult = mutex->wait(milliseconds);
+    if (waitResult == kOsdWaitAcquired)
+        held = mutex;
+}
+
+OsdWaitOnMutex::OsdWaitOnMutex(const OsdWaitOnMutex& other) : waitResult(other.waitResult), held(nullptr) {}
+
+OsdWaitOnMutex::~OsdWaitOnMutex()
+{
+    if (held)
+        held->release();
+}
+
+bool OsdFlushMessageQueue(int)
+{
+    return true;
+}
