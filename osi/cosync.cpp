@@ -308,3 +308,275 @@ bool OsdFlushMessageQueue(int)
 {
     return true;
 }
+
+// ---------------------------------------------------------------------------
+// Threads
+
+unsigned int OsdThread::NextId = 0;
+pthread_key_t OsdThread::KeyId;
+pthread_once_t OsdThread::KeyIdOnce = PTHREAD_ONCE_INIT;
+pthread_t OsdThread::MainThread = 0;
+int32_t OsdThread::ThreadCount = 0;
+
+namespace {
+
+bool keyCreated = false;
+
+// The thread unit's load and unload: the loading thread gets identity 0 and
+// is recorded as the main thread; at unload the identity key goes, so that
+// loading and unloading the module again and again uses up no keys.
+struct ThreadUnitStatics
+{
+    ThreadUnitStatics()
+    {
+        OsdThread::initNextId();
+        OsdThread::MainThread = pthread_self();
+    }
+    ~ThreadUnitStatics()
+    {
+        if (keyCreated) {
+            pthread_key_delete(OsdThread::KeyId);
+            keyCreated = false;
+        }
+    }
+} threadUnitStatics;
+
+void setIdentity(unsigned int id)
+{
+    pthread_once(&OsdThread::KeyIdOnce, OsdThread::makeKeyId);
+    if (keyCreated)
+        pthread_setspecific(OsdThread::KeyId, reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
+}
+
+void trace(const char* format, unsigned int id)
+{
+    std::printf(format, static_cast<int>(id));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void OsdThread::makeKeyId()
+{
+    keyCreated = pthread_key_create(&KeyId, nullptr) == 0;
+}
+
+unsigned int OsdThread::initNextId()
+{
+    setIdentity(0);
+    return 0;
+}
+
+long OsdThread::threadId()
+{
+    pthread_once(&KeyIdOnce, makeKeyId);
+    if (!keyCreated)
+        return 0;
+    return static_cast<long>(reinterpret_cast<uintptr_t>(pthread_getspecific(KeyId)));
+}
+
+bool OsdThread::isMainThread()
+{
+    return pthread_equal(pthread_self(), MainThread) != 0;
+}
+
+int32_t OsdThread::threadCount()
+{
+    return osiAtomicLoad(&ThreadCount);
+}
+
+void OsdThread::init()
+{
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_JOINABLE);
+    handle = 0;
+    threadIdentity = 0;
+    code = 0;
+    running = false;
+    argument = nullptr;
+    argumentCounted = false;
+    function = nullptr;
+    osiAtomicAdd(&ThreadCount, 1);
+}
+
+OsdThread::OsdThread()
+{
+    init();
+}
+
+OsdThread::OsdThread(const OsdThread&) : OsiReferenceCount()
+{
+    init();
+}
+
+OsdThread::OsdThread(OsdThreadFunction fn, OsiReferenceCount* arg, unsigned int stackSize)
+{
+    init();
+    open(fn, arg, stackSize);
+}
+
+OsdThread::OsdThread(OsdThreadFunction fn, void* arg, unsigned int stackSize)
+{
+    init();
+    open(fn, arg, stackSize);
+}
+
+OsdThread::OsdThread(OsdThreadType, OsdThreadFunction fn, OsiReferenceCount* arg, unsigned int stackSize)
+{
+    init();
+    open(fn, arg, stackSize);
+}
+
+OsdThread::OsdThread(OsdThreadType, OsdThreadFunction fn, void* arg, unsigned int stackSize)
+{
+    init();
+    open(fn, arg, stackSize);
+}
+
+OsdThread::~OsdThread()
+{
+    // A thread nobody joined cleans up after itself (this may be the thread
+    // itself, dropping the last reference as it ends).
+    if (running)
+        pthread_detach(handle);
+    handle = 0;
+    running = false;
+    pthread_attr_destroy(&attributes);
+    if (argumentCounted && argument)
+        static_cast<OsiReferenceCount*>(argument)->release();
+    osiAtomicAdd(&ThreadCount, -1);
+}
+
+bool OsdThread::open(OsdThreadFunction fn, OsiReferenceCount* arg, unsigned int stackSize)
+{
+    return start(fn, static_cast<void*>(arg), true, stackSize);
+}
+
+bool OsdThread::open(OsdThreadFunction fn, void* arg, unsigned int stackSize)
+{
+    return start(fn, arg, false, stackSize);
+}
+
+bool OsdThread::open(OsdThreadType, OsdThreadFunction fn, OsiReferenceCount* arg, unsigned int stackSize)
+{
+    return start(fn, static_cast<void*>(arg), true, stackSize);
+}
+
+bool OsdThread::open(OsdThreadType, OsdThreadFunction fn, void* arg, unsigned int stackSize)
+{
+    return start(fn, arg, false, stackSize);
+}
+
+bool OsdThread::start(OsdThreadFunction fn, void* arg, bool counted, unsigned int stackSize)
+{
+    if (running || !fn || !arg)
+        return running;
+    // A counted argument reaches here as the OsiReferenceCount pointer, so it
+    // converts back exactly.
+    if (argumentCounted && argument)
+        static_cast<OsiReferenceCount*>(argument)->release();
+    handle = 0;
+    __atomic_store_n(&threadIdentity, 0u, __ATOMIC_RELEASE);
+    __atomic_store_n(&code, 0ul, __ATOMIC_RELEASE);
+    function = fn;
+    argument = arg;
+    argumentCounted = counted;
+    if (counted)
+        static_cast<OsiReferenceCount*>(arg)->addRef();
+    // The running thread owns this reference until its body has ended.
+    addRef();
+    if (stackSize != 0)
+        pthread_attr_setstacksize(&attributes, stackSize); // a refused size keeps the default
+
+    pthread_t created;
+    if (pthread_create(&created, &attributes, localThreadCallback, this) == 0) {
+        handle = created;
+        running = true;
+        return true;
+    }
+    if (counted)
+        static_cast<OsiReferenceCount*>(arg)->release();
+    argument = nullptr;
+    argumentCounted = false;
+    function = nullptr;
+    OsiReferenceCount::release(); // the caller still holds its own
+    return false;
+}
+
+void* OsdThread::localThreadCallback(void* thread)
+{
+    threadMain(static_cast<OsdThread*>(thread));
+    return nullptr;
+}
+
+void OsdThread::threadMain(OsdThread* thread)
+{
+    const unsigned int id = __atomic_add_fetch(&NextId, 1u, __ATOMIC_SEQ_CST);
+    setIdentity(id);
+    trace("*** Start thread %d\n", id);
+    __atomic_store_n(&thread->threadIdentity, id, __ATOMIC_RELEASE);
+
+    // Runs when the body returns and also when it ends the thread through
+    // exit (the thread's stack is unwound then).
+    struct Finish
+    {
+        OsdThread* thread;
+        unsigned int id;
+        ~Finish()
+        {
+            thread->OsiReferenceCount::release(); // may delete the object
+            trace("*** End thread %d\n", id);
+        }
+    } finish{thread, id};
+
+    const unsigned int result = thread->function(thread->argument, id);
+    __atomic_store_n(&thread->code, static_cast<unsigned long>(result), __ATOMIC_RELEASE);
+}
+
+void OsdThread::exit(unsigned long exitCode)
+{
+    // The thread itself sets its identity before its body runs, so this
+    // holds from the body's first instruction on, whatever the creator is
+    // doing meanwhile.
+    const unsigned int own = id();
+    if (own == 0 || static_cast<unsigned long>(threadId()) != own)
+        return;
+    __atomic_store_n(&code, exitCode, __ATOMIC_RELEASE);
+    pthread_exit(nullptr);
+}
+
+void OsdThread::join()
+{
+    if (!running)
+        return;
+    pthread_join(handle, nullptr);
+    handle = 0;
+    running = false;
+}
+
+void OsdThread::waitForThreadClosure()
+{
+    if (!running)
+        return;
+    trace("*** Wait thread closure start %d\n", id());
+    join();
+    trace("*** Wait thread closure end %d\n", id());
+}
+
+void OsdThread::closeThreadHandle()
+{
+    if (running)
+        pthread_detach(handle);
+    handle = 0;
+    running = false;
+}
+
+bool OsdWaitForThreadClosure()
+{
+    for (int read = 0; read < 201; ++read) {
+        if (OsdThread::threadCount() <= 0)
+            return true;
+        msSleep(50);
+    }
+    return false;
+}

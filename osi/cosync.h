@@ -5,7 +5,9 @@
 // - atomicAdd: the atomic add on a 32-bit count kept in a long;
 // - OsdSemaphore: a reference-counted counting semaphore with timed waits;
 // - OsdMutex: a reference-counted recursive mutex on a semaphore of one;
-// - OsdWaitOnSemaphore, OsdWaitOnMutex: scoped waits.
+// - OsdWaitOnSemaphore, OsdWaitOnMutex: scoped waits;
+// - OsdThread: a reference-counted POSIX thread that numbers the threads it
+//   starts 1, 2, ... and traces their start and end on standard output.
 //
 // Every wait returns one of the OsdWait results below; a time-out is given
 // in milliseconds, and kOsdWaitForever waits without limit.
@@ -202,3 +204,118 @@ private:
 // to flush here. Returns true.
 bool OsdFlushMessageQueue(int);
 
+// ---------------------------------------------------------------------------
+// Threads
+
+// Kinds of thread. Accepted by every thread operation and ignored.
+enum OsdThreadType : int {
+    kOsdThreadDefault = 0,
+};
+
+// A thread's body: called with the argument given to open and the thread's
+// identity; its result becomes the thread's exit code.
+typedef unsigned int (*OsdThreadFunction)(void* argument, unsigned int id);
+
+// A POSIX thread, shared by reference count.
+//
+// While its thread runs, the thread holds one reference to the object, so a
+// creator may release its own right after open: the object then lives
+// exactly as long as the thread. A thread that is never joined with
+// waitForThreadClosure is detached when its handle is forgotten or its
+// object goes, so no thread is leaked.
+//
+// Every thread started here receives an identity 1, 2, ... in start order,
+// prints "*** Start thread <id>" before its body runs and "*** End thread
+// <id>" after it ended. threadId() is 0 on the loading thread and on every
+// thread not started here.
+class OsdThread : public OsiReferenceCount
+{
+public:
+    OsdThread();
+    OsdThread(OsdThreadFunction function, OsiReferenceCount* argument, unsigned int stackSize);
+    OsdThread(OsdThreadFunction function, void* argument, unsigned int stackSize);
+    OsdThread(OsdThreadType type, OsdThreadFunction function, OsiReferenceCount* argument, unsigned int stackSize);
+    OsdThread(OsdThreadType type, OsdThreadFunction function, void* argument, unsigned int stackSize);
+    // A copy is an idle object.
+    OsdThread(const OsdThread& other);
+    OsdThread& operator=(const OsdThread&) = delete;
+    ~OsdThread() override;
+
+    // Starts function(argument, id) on a new thread; returns whether a
+    // thread is running. Nothing changes when a thread is running already,
+    // or the function or the argument is null. The first form holds a
+    // reference to the argument until the object goes. A stack size of 0
+    // (or one the system refuses) gives the default stack.
+    bool open(OsdThreadFunction function, OsiReferenceCount* argument, unsigned int stackSize);
+    bool open(OsdThreadFunction function, void* argument, unsigned int stackSize);
+    bool open(OsdThreadType type, OsdThreadFunction function, OsiReferenceCount* argument, unsigned int stackSize);
+    bool open(OsdThreadType type, OsdThreadFunction function, void* argument, unsigned int stackSize);
+
+    // Joins the running thread, between the trace lines "*** Wait thread
+    // closure start <id>" and "*** Wait thread closure end <id>". Nothing
+    // happens when no thread is running. The caller holds its own reference
+    // across the wait.
+    void waitForThreadClosure();
+
+    // Called from the object's own thread: stores code as the exit code and
+    // ends the thread at once (objects on its stack are destroyed as by an
+    // exception, so a body that catches everything must rethrow). From any
+    // other thread it does nothing.
+    void exit(unsigned long code);
+
+    // Forgets the thread without joining it; the thread is detached and
+    // cleans up after itself when it ends.
+    void closeThreadHandle();
+
+    bool isRunning() const { return running; }
+    // The identity of the object's thread; 0 until it has started.
+    unsigned int id() const { return __atomic_load_n(&threadIdentity, __ATOMIC_ACQUIRE); }
+    // The function's result, or the code given to exit; read it after the
+    // thread was joined.
+    unsigned long exitCode() const { return __atomic_load_n(&code, __ATOMIC_ACQUIRE); }
+
+    // The calling thread's identity: 0 on the loading thread and on threads
+    // not started by OsdThread.
+    static long threadId();
+    // The identity of the main thread and of foreign threads: 0.
+    static long mainThreadId() { return 0; }
+    // The calling thread is the one that loaded the module.
+    static bool isMainThread();
+    // OsdThread objects alive.
+    static int32_t threadCount();
+
+    // The initialiser of NextId: creates the identity key once, gives the
+    // calling thread identity 0 and returns 0.
+    static unsigned int initNextId();
+    // Creates KeyId (without a destructor).
+    static void makeKeyId();
+
+    static unsigned int NextId;
+    static pthread_key_t KeyId;
+    static pthread_once_t KeyIdOnce;
+    static pthread_t MainThread;
+    static int32_t ThreadCount;
+
+private:
+    friend class OsiThreadPool;
+
+    void init();
+    bool start(OsdThreadFunction function, void* argument, bool counted, unsigned int stackSize);
+    // Joins without the trace lines.
+    void join();
+    static void* localThreadCallback(void* thread);
+    static void threadMain(OsdThread* thread);
+
+    pthread_attr_t attributes;
+    pthread_t handle;
+    unsigned int threadIdentity;
+    unsigned long code;
+    bool running;
+    void* argument;
+    bool argumentCounted;
+    OsdThreadFunction function;
+};
+
+// Waits until no OsdThread object is alive: reads the count up to 201 times,
+// 50 ms apart (about 10 seconds in all). True when the count reached 0.
+bool OsdWaitForThreadClosure();
