@@ -108,11 +108,6 @@ void VarselLaw::spline_eval (int count, double* in, double* out)
 	}
 }
 
-double VarselLaw::eval (double angle)
-{
-	return cubic (knotFor (angle, 0), angle);
-}
-
 // ---------------------------------------------------------------------------
 // Self-test
 

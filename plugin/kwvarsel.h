@@ -61,8 +61,26 @@ public:
 	// `in`). Nothing happens for n < 1.
 	void spline_eval (int n, double* in, double* out);
 
-	// The law at one angle: the same value as spline_eval with n = 1.
-	static double eval (double angle);
+	// The law at one angle: the same value as spline_eval with n = 1, found
+	// without a search.
+	static double eval (double angle) { return cubic (firstKnotFor (angle), angle); }
+
+	// Evaluates the law at one angle after another, each with the value of
+	// eval: the interval of the previous angle is tried first, which saves the
+	// look-up while the angle moves slowly.
+	class Cursor
+	{
+	public:
+		double eval (double angle)
+		{
+			if (!serves (k, angle))
+				k = firstKnotFor (angle);
+			return cubic (k, angle);
+		}
+
+	private:
+		int k = 0;
+	};
 
 	static const int n = 37;
 	// Factor applied to the low-passed far channel.
@@ -86,6 +104,33 @@ private:
 		return k;
 	}
 	static int search (double u);
+	// Whether knot k's cubic is the one that eval uses for u.
+	static bool serves (int k, double u)
+	{
+		if (k == 0)
+			return !(u > x[1]);
+		bool above = k == 1 ? u > x[1] : x[k] <= u;
+		return above && (k == n - 1 || u < x[k + 1]);
+	}
+	// knotFor (u, 0), computed from the knot spacing: the interval of the
+	// first knot serves everything up to and including its right end; above
+	// it, the last knot at or below u.
+	static int firstKnotFor (double u)
+	{
+		if (!(u > x[1]))
+			return 0;
+		if (u >= x[n - 1])
+			return n - 1;
+		// A first guess, corrected below: the knots are 5 degrees apart.
+		int k = static_cast<int> ((u - x[0]) * 0.2);
+		if (k > n - 2)
+			k = n - 2;
+		if (x[k] > u)
+			--k;
+		else if (x[k + 1] <= u)
+			++k;
+		return k;
+	}
 	static double cubic (int k, double u)
 	{
 		double dx = u - x[k];

@@ -25,6 +25,33 @@ int32 channelCount (SpeakerArrangement arr)
 	return SpeakerArr::getChannelCount (arr);
 }
 
+// One sample of both channels at angle a, from the input x, the filter's
+// output lp and the law at +a (gL) and -a (gR): beyond -30 degrees the right
+// channel, beyond +30 the left one, is fed from the filter and boosted.
+inline void panSample (double a, double x, double lp, double gL, double gR, Sample32& outL,
+                       Sample32& outR)
+{
+	const double G = VarselLaw::gain;
+	double L, R;
+	if (a < -30.0)
+	{
+		L = x * gL;
+		R = lp * (gR * G);
+	}
+	else if (a > 30.0)
+	{
+		L = lp * (gL * G);
+		R = x * gR;
+	}
+	else
+	{
+		L = gL * x;
+		R = x * gR;
+	}
+	outL = static_cast<Sample32> (L);
+	outR = static_cast<Sample32> (R);
+}
+
 } // namespace
 
 KwVarselProcessor::KwVarselProcessor ()
@@ -204,8 +231,6 @@ tresult PLUGIN_API KwVarselProcessor::process (ProcessData& data)
 	const Sample32* in = data.inputs[0].channelBuffers32[0];
 
 	LowPassFilter& lowPass = panLaw->lowPass;
-	const double G = VarselLaw::gain;
-
 	if (previousAngle == currentAngle)
 	{
 		// A constant angle: the gains and the formula are the same for every
@@ -213,30 +238,10 @@ tresult PLUGIN_API KwVarselProcessor::process (ProcessData& data)
 		const double a = currentAngle;
 		const double gL = VarselLaw::eval (a);
 		const double gR = VarselLaw::eval (-a);
-		const double gLBoost = gL * G;
-		const double gRBoost = gR * G;
 		for (int32 i = 0; i < numSamples; ++i)
 		{
-			double x = static_cast<double> (in[i]);
-			double lp = lowPass.y (x);
-			double L, R;
-			if (a < -30.0)
-			{
-				L = x * gL;
-				R = lp * gRBoost;
-			}
-			else if (a > 30.0)
-			{
-				L = lp * gLBoost;
-				R = x * gR;
-			}
-			else
-			{
-				L = gL * x;
-				R = x * gR;
-			}
-			outL[i] = static_cast<Sample32> (L);
-			outR[i] = static_cast<Sample32> (R);
+			const double x = static_cast<double> (in[i]);
+			panSample (a, x, lowPass.y (x), gL, gR, outL[i], outR[i]);
 		}
 		return kResultOk;
 	}
@@ -245,31 +250,32 @@ tresult PLUGIN_API KwVarselProcessor::process (ProcessData& data)
 	const double N = static_cast<double> (numSamples);
 	const double from = previousAngle;
 	const double to = currentAngle;
-	for (int32 i = 0; i < numSamples; ++i)
+	VarselLaw::Cursor left;
+	VarselLaw::Cursor right;
+	// The angles are worked out a chunk ahead, a loop without dependences
+	// between its steps.
+	constexpr int32 kChunk = 64;
+	double angles[kChunk];
+	for (int32 start = 0; start < numSamples; start += kChunk)
 	{
-		double x = static_cast<double> (in[i]);
-		double a = ((N - static_cast<double> (i)) * from + static_cast<double> (i) * to) / N;
-		double lp = lowPass.y (x);
-		double gL = VarselLaw::eval (a);
-		double gR = VarselLaw::eval (-a);
-		double L, R;
-		if (a < -30.0)
+		const int32 count = numSamples - start < kChunk ? numSamples - start : kChunk;
+		for (int32 j = 0; j < count; ++j)
 		{
-			L = x * gL;
-			R = lp * (gR * G);
+			const double s = static_cast<double> (start + j);
+			angles[j] = ((N - s) * from + s * to) / N;
 		}
-		else if (a > 30.0)
+		const Sample32* chunkIn = in + start;
+		Sample32* chunkL = outL + start;
+		Sample32* chunkR = outR + start;
+		for (int32 j = 0; j < count; ++j)
 		{
-			L = lp * (gL * G);
-			R = x * gR;
+			const double x = static_cast<double> (chunkIn[j]);
+			const double a = angles[j];
+			const double lp = lowPass.y (x);
+			const double gL = left.eval (a);
+			const double gR = right.eval (-a);
+			panSample (a, x, lp, gL, gR, chunkL[j], chunkR[j]);
 		}
-		else
-		{
-			L = gL * x;
-			R = x * gR;
-		}
-		outL[i] = static_cast<Sample32> (L);
-		outR[i] = static_cast<Sample32> (R);
 	}
 	previousAngle = currentAngle;
 	return kResultOk;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -101,12 +102,35 @@ TEST (PanLaw, SingleAngleEvaluationMatchesSplineEval)
 		double a = i * 0.01;
 		ASSERT_EQ (VarselLaw::eval (a), law (a)) << "angle " << a;
 	}
+	const double inf = std::numeric_limits<double>::infinity ();
+	for (double a : {-inf, -1e300, -1000.0, 1000.0, 1e300})
+		ASSERT_EQ (VarselLaw::eval (a), law (a)) << "angle " << a;
+	EXPECT_EQ (std::isnan (VarselLaw::eval (inf)), std::isnan (law (inf)));
+	EXPECT_TRUE (std::isnan (VarselLaw::eval (std::nan (""))));
 	for (int k = 0; k < VarselLaw::n; ++k)
 	{
 		double knot = VarselLaw::x[k];
 		for (double a : {knot, std::nextafter (knot, -1e9), std::nextafter (knot, 1e9)})
 			ASSERT_EQ (VarselLaw::eval (a), law (a)) << "angle " << a;
 	}
+}
+
+TEST (PanLaw, CursorGivesTheValuesOfSingleEvaluations)
+{
+	// Slow ramps both ways, jumps, knots and the edges of the table.
+	std::vector<double> angles;
+	for (int i = 0; i <= 2000; ++i)
+		angles.push_back (-100 + i * 0.1);
+	for (int i = 0; i <= 2000; ++i)
+		angles.push_back (100 - i * 0.1);
+	for (double a : {-85.0, -85.0, -80.0, -85.0, 90.0, 89.999, 91.0, -90.0, -91.0, 0.0, -85.0, 5.0, 5.0})
+		angles.push_back (a);
+	for (int k = 0; k < VarselLaw::n; ++k)
+		for (double a : {VarselLaw::x[k], std::nextafter (VarselLaw::x[k], -1e9), std::nextafter (VarselLaw::x[k], 1e9)})
+			angles.push_back (a);
+	VarselLaw::Cursor cursor;
+	for (double a : angles)
+		ASSERT_EQ (cursor.eval (a), law (a)) << "angle " << a;
 }
 
 TEST (LowPassFilter, CoefficientsAreTheBilinearOnePole)
