@@ -22,23 +22,15 @@ public:
     OsiCNumericScope& operator=(const OsiCNumericScope&) = delete;
 
 private:
-    // The "C" locale, made once. Should it ever fail to be made, the null
-    // handle makes uselocale change nothing.
+    // The "C" locale, made once and never freed, so that it is still there
+    // for text printed while static objects are destroyed (glibc hands out
+    // its built-in C locale here and allocates nothing). Should it ever fail
+    // to be made, the null handle makes uselocale change nothing.
     static locale_t cLocale()
     {
-        static const Holder holder;
-        return holder.locale;
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        return c;
     }
-    struct Holder
-    {
-        Holder() : locale(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {}
-        ~Holder()
-        {
-            if (locale != static_cast<locale_t>(0))
-                freelocale(locale);
-        }
-        locale_t locale;
-    };
 
     locale_t previous;
 };

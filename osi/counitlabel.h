@@ -52,6 +52,10 @@ public:
         : OsiListIter(list, modifiable)
     {
     }
+    explicit OsiUnitLabelListIter(const OsiUnitLabelList& list, bool modifiable = false)
+        : OsiListIter(list, modifiable)
+    {
+    }
     OsiUnitLabel* first() { return static_cast<OsiUnitLabel*>(OsiListIter::first()); }
     OsiUnitLabel* last() { return static_cast<OsiUnitLabel*>(OsiListIter::last()); }
     OsiUnitLabel* next() { return static_cast<OsiUnitLabel*>(OsiListIter::next()); }

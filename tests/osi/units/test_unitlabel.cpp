@@ -142,7 +142,7 @@ TEST(CompositeUnitLabel, WithLabelsAndWithItself)
     EXPECT_EQ(text(own), m2 + "/s");
     own.divide(*OsiUnitLabelListIter(own.numeratorUnits()).first());
     EXPECT_EQ(text(own), "1/s");
-    own = *OsiUnitLabelListIter(own.denominatorUnits()).first();
+    own = *OsiUnitLabelListIter(*own.denominatorUnits()).first();
     EXPECT_EQ(text(own), "s");
 }
 
