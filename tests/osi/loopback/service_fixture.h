@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "coservice.h"
+#include "wire.h"
 
 // A service whose socket the test can look at.
 class TestService : public OsiService
@@ -112,10 +113,20 @@ inline uint16_t nextServicePort()
     return 0;
 }
 
+// Test programs elsewhere on the machine may open services at the same
+// time, each probing from 27015 upward; a probed port is free again until
+// the provider binds it, so two processes could pick the same one. Each
+// test process therefore starts its probes at its own place in the range.
+inline uint16_t spreadPortBase()
+{
+    return static_cast<uint16_t>(OsiService::kFirstPort + (::getpid() % 280) * 20);
+}
+
 // Every test ends with no child process left, reaped or running.
 class ServiceTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { OsiService::NextPort = spreadPortBase(); }
     void TearDown() override
     {
         errno = 0;

@@ -15,11 +15,6 @@
 
 namespace {
 
-std::string int32Bytes(int32_t v)
-{
-    return std::string(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
 class FramingTest : public ::testing::Test
 {
 protected:

@@ -22,10 +22,29 @@ using ::testing::HasSubstr;
 const std::string kProvider = OSI_TEST_PROVIDER;
 const std::string kBlankProvider = OSI_TEST_PROVIDER_BLANK;
 
-std::string int32Bytes(int32_t v)
+// The counter as the library starts it, before any test moves it.
+const uint16_t kPortAtLoad = OsiService::NextPort;
+
+TEST(ServicePortTest, CounterStartsAtTheFirstServicePort)
 {
-    return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+    EXPECT_EQ(27015, kPortAtLoad);
+    EXPECT_EQ(27015, OsiService::kFirstPort);
 }
+
+// A service with a listener that collects what it is handed.
+class ProviderTest : public ServiceTest
+{
+protected:
+    ProviderTest() { service.notifications.link(&inbox.listener); }
+    void TearDown() override
+    {
+        service.close(0);
+        ServiceTest::TearDown();
+    }
+
+    TestService service;
+    Inbox inbox;
+};
 
 TEST_F(ServiceTest, OpenPrintsItsMessagesAndConnectsOnTheProbedPort)
 {
@@ -49,11 +68,42 @@ TEST_F(ServiceTest, OpenPrintsItsMessagesAndConnectsOnTheProbedPort)
     EXPECT_TRUE(service.close(5000));
 }
 
-TEST_F(ServiceTest, EchoReachesTheListenerAndCloseCompletesTheHandshake)
+TEST_F(ServiceTest, FindPortSkipsABusyPort)
 {
-    TestService service;
-    Inbox inbox;
-    service.notifications.link(&inbox.listener);
+    const uint16_t free = nextServicePort();
+    ASSERT_NE(0, free);
+    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(free);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, ::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address));
+
+    OsiService::NextPort = free;
+    const uint16_t found = OsiService::findPort("127.0.0.1");
+    ::close(holder);
+    EXPECT_GT(found, free);
+    EXPECT_NE(OsiService::kNoPort, found);
+    EXPECT_EQ(found + 1, OsiService::NextPort);
+}
+
+TEST_F(ServiceTest, PortCounterGoesBackToTheFirstPortAndNeverProbesZeroOr65535)
+{
+    if (canBind(65534)) {
+        OsiService::NextPort = 65534;
+        EXPECT_EQ(65534, OsiService::findPort("127.0.0.1"));
+        EXPECT_EQ(OsiService::kFirstPort, OsiService::NextPort);
+    }
+    for (uint16_t start : {uint16_t(65535), uint16_t(0)}) {
+        OsiService::NextPort = start;
+        const uint16_t found = OsiService::findPort("127.0.0.1");
+        EXPECT_GE(found, OsiService::kFirstPort) << "from " << start;
+        EXPECT_NE(OsiService::kNoPort, found) << "from " << start;
+    }
+}
+
+TEST_F(ProviderTest, EchoReachesTheListenerAndCloseCompletesTheHandshake)
+{
     ASSERT_TRUE(service.open(kProvider.c_str(), false));
     const pid_t child = service.provider();
     EXPECT_GT(child, 0);
@@ -70,11 +120,8 @@ TEST_F(ServiceTest, EchoReachesTheListenerAndCloseCompletesTheHandshake)
     EXPECT_FALSE(service.close(0));
 }
 
-TEST_F(ServiceTest, ServiceCanBeOpenedAgainAfterClose)
+TEST_F(ProviderTest, ServiceCanBeOpenedAgainAfterClose)
 {
-    Inbox inbox;
-    TestService service;
-    service.notifications.link(&inbox.listener);
     for (int round = 0; round < 2; ++round) {
         inbox.messages.clear();
         ASSERT_TRUE(service.open(kProvider.c_str(), false)) << "round " << round;
@@ -85,11 +132,8 @@ TEST_F(ServiceTest, ServiceCanBeOpenedAgainAfterClose)
     }
 }
 
-TEST_F(ServiceTest, BatchArrivesInOrder)
+TEST_F(ProviderTest, BatchArrivesInOrder)
 {
-    TestService service;
-    Inbox inbox;
-    service.notifications.link(&inbox.listener);
     ASSERT_TRUE(service.open(kProvider.c_str(), false));
 
     service.send(kBatch, 4, int32Bytes(5).data());
@@ -102,10 +146,8 @@ TEST_F(ServiceTest, BatchArrivesInOrder)
     EXPECT_TRUE(service.close(5000));
 }
 
-TEST_F(ServiceTest, ListenerCallingProcessNotificationsReturnsAtOnce)
+TEST_F(ProviderTest, ListenerCallingProcessNotificationsReturnsAtOnce)
 {
-    TestService service;
-    Inbox inbox;
     int depth = 0, deepest = 0;
     inbox.onMessage = [&](const OsiServiceMessage&) {
         ++depth;
@@ -113,7 +155,6 @@ TEST_F(ServiceTest, ListenerCallingProcessNotificationsReturnsAtOnce)
         service.processNotifications();
         --depth;
     };
-    service.notifications.link(&inbox.listener);
     ASSERT_TRUE(service.open(kProvider.c_str(), false));
 
     service.send(kBatch, 4, int32Bytes(3).data());
@@ -124,12 +165,9 @@ TEST_F(ServiceTest, ListenerCallingProcessNotificationsReturnsAtOnce)
     EXPECT_TRUE(service.close(5000));
 }
 
-TEST_F(ServiceTest, ProviderPathWithABlankArrivesQuoted)
+TEST_F(ProviderTest, ProviderPathWithABlankArrivesQuoted)
 {
     const uint16_t expected = nextServicePort();
-    TestService service;
-    Inbox inbox;
-    service.notifications.link(&inbox.listener);
     ::testing::internal::CaptureStdout();
     const bool opened = service.open(kBlankProvider.c_str(), false);
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -149,9 +187,8 @@ TEST_F(ServiceTest, ProviderPathWithABlankArrivesQuoted)
     EXPECT_TRUE(service.close(5000));
 }
 
-TEST_F(ServiceTest, CrashedProviderIsSeenAsClosed)
+TEST_F(ProviderTest, CrashedProviderIsSeenAsClosed)
 {
-    TestService service;
     ASSERT_TRUE(service.open(kProvider.c_str(), false));
 
     service.send(kCrash, 1, "!");
@@ -161,11 +198,8 @@ TEST_F(ServiceTest, CrashedProviderIsSeenAsClosed)
     EXPECT_FALSE(service.isConnected());
 }
 
-TEST_F(ServiceTest, CloseGivesUpOnAProviderThatIgnoresItAndEndsIt)
+TEST_F(ProviderTest, CloseGivesUpOnAProviderThatIgnoresItAndEndsIt)
 {
-    TestService service;
-    Inbox inbox;
-    service.notifications.link(&inbox.listener);
     ASSERT_TRUE(service.open(kProvider.c_str(), false));
     service.send(kIgnoreClose, 1, "?");
     ASSERT_TRUE(pumpUntil(service, [&] { return !inbox.messages.empty(); }));

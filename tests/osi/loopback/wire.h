@@ -53,6 +53,11 @@ inline Received receiveOne(const OsiIPCommsBase& wire)
     return r;
 }
 
+inline std::string int32Bytes(int32_t v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
 inline void setNonBlocking(int fd)
 {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
