@@ -6,12 +6,15 @@
 #include "alloccount.h"
 #include "fakes.h"
 #include "kwhost.h"
+#include "nosyscall.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -349,6 +352,29 @@ TEST_F (Bundle, ProcessAllocatesNothingAndLocksNothing)
 	}
 	EXPECT_GE (probe.allocations, 1);
 	EXPECT_GE (probe.locks, 1);
+}
+
+TEST_F (Bundle, ProcessMakesNoSystemCall)
+{
+	auto plugin = activePlugin (512);
+	ASSERT_TRUE (plugin);
+	ProcessBlock block (512);
+	int32 blocks = 0;
+	auto step = [&] {
+		block.prepare (blocks % 8 == 7 ? 0 : 512);
+		if (blocks % 3 == 0)
+			block.changes ().addPoint (kPan, 0, (blocks % 11) / 10.0);
+		plugin->process (block);
+		++blocks;
+	};
+	std::string why;
+	EXPECT_TRUE (kwhost::runsWithoutSystemCalls (step, [&] {
+		for (int b = 0; b < 64; ++b)
+			step ();
+	}, why)) << why;
+
+	// The check does catch a system call.
+	EXPECT_FALSE (kwhost::runsWithoutSystemCalls ([] {}, [] { (void)getpid (); }, why));
 }
 
 // Runs the bundle's self-test on a component and a controller, as a test
