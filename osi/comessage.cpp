@@ -77,6 +77,7 @@ OsiIPCommsBase::OsiIPCommsBase(bool keepAlive_)
       replyReceived(true),
       nextPing(0),
       closeReceived(false),
+      writeFlags(0),
       violated(false),
       maxPayload(kDefaultReceiveLimit)
 {
@@ -202,7 +203,8 @@ void OsiIPCommsBase::flush() const
     int64_t sent = 0;
     int failures = 0;
     while (sent < sendLength) {
-        const ssize_t n = ::send(sock, sendBuffer + sent, static_cast<size_t>(sendLength - sent), MSG_NOSIGNAL);
+        const ssize_t n = ::send(sock, sendBuffer + sent, static_cast<size_t>(sendLength - sent),
+                                 MSG_NOSIGNAL | writeFlags);
         if (n > 0) {
             sent += n;
             continue;

@@ -133,6 +133,10 @@ protected:
     // Monotonic clock, seconds: when the next keep-alive check is due.
     mutable int64_t nextPing;
     mutable bool closeReceived;
+    // Extra send flags for the writes of a flush (MSG_DONTWAIT while
+    // closing, so that a peer that has stopped reading cannot hold the
+    // close up beyond the flush's retries).
+    mutable int writeFlags;
     // The peer broke the framing: nothing more is read from it.
     mutable bool violated;
     long maxPayload;

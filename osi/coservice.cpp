@@ -412,11 +412,13 @@ bool OsiService::close(int timeoutMs)
     if (!connected)
         return false;
     setBlocking(sock, true);
+    // The socket blocks now, so the close message and the wait neither read
+    // nor write with waiting: the wait ends after the time-out even when the
+    // provider sends nothing, or has stopped reading.
+    writeFlags = MSG_DONTWAIT;
     const int32_t one = 1;
     send(kCloseId, sizeof one, &one);
 
-    // The socket blocks now, so the wait reads without waiting: it ends
-    // after the time-out even when the provider sends nothing.
     int64_t waited = 0;
     while (!closeMessageReceived()) {
         int id = 0, length = 0, remaining = 0;
@@ -433,6 +435,7 @@ bool OsiService::close(int timeoutMs)
             break;
     }
     const bool answered = closeMessageReceived();
+    writeFlags = 0;
 
     msSleep(kCloseSettleMs);
     closeSocket(sock);
@@ -574,8 +577,10 @@ int OsiServiceProvider::close()
     if (!connected)
         return 0;
     setBlocking(sock, true);
+    writeFlags = MSG_DONTWAIT;
     const int32_t one = 1;
     send(kCloseId, sizeof one, &one);
+    writeFlags = 0;
     closeSocket(sock);
     connected = false;
     return 0;

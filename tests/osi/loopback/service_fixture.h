@@ -28,6 +28,13 @@ class TestService : public OsiService
 public:
     int socketFd() const { return sock; }
     pid_t provider() const { return providerPid; }
+    // Takes over a connected socket as if open had made it.
+    void adopt(int fd)
+    {
+        sock = fd;
+        connected = true;
+    }
+    using OsiService::sendLength;
     // The token connectService checks peers against (as during open).
     void setToken(const std::string& text) { std::snprintf(token, sizeof token, "%s", text.c_str()); }
 

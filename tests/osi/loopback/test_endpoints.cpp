@@ -200,4 +200,28 @@ TEST_F(StrangerTest, HostAnswersAProvenProviderWithTheOtherHalf)
     ::close(fd);
 }
 
+// A provider that has stopped reading: the service's send buffer and the
+// socket fill up, and close must still come back.
+TEST_F(StrangerTest, CloseReturnsWhenThePeerHasStoppedReading)
+{
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(0, ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    const int accepted = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    const int small = 4096;
+    ::setsockopt(client, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    ::setsockopt(accepted, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    setNonBlocking(client);
+    service.adopt(client);
+
+    const std::string block(4000, 'z');
+    for (int i = 0; i < 1000 && service.sendLength == 0; ++i)
+        service.send(1, static_cast<int>(block.size()), block.data());
+    ASSERT_GT(service.sendLength, 0) << "the socket never filled";
+
+    EXPECT_FALSE(service.close(0));
+    EXPECT_FALSE(service.isConnected());
+    ::close(accepted);
+}
+
 } // namespace
