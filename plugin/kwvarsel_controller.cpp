@@ -2,8 +2,12 @@
 
 #include "kwvarsel.h"
 #include "kwvarsel_ids.h"
+#include "kwvarsel_state.h"
 
 #include "public.sdk/source/vst/vstparameters.h"
+
+#include <cmath>
+#include <vector>
 
 namespace Steinberg {
 namespace Vst {
@@ -29,6 +33,42 @@ tresult PLUGIN_API KwVarselController::terminate ()
 {
 	dependents.removeAll ();
 	return EditController::terminate ();
+}
+
+tresult PLUGIN_API KwVarselController::getState (IBStream* state)
+{
+	std::vector<KwStateEntry> entries;
+	const int32 count = parameters.getParameterCount ();
+	for (int32 i = 0; i < count; ++i)
+	{
+		if (Parameter* parameter = parameters.getParameterByIndex (i))
+			entries.push_back ({parameter->getInfo ().id, parameter->getNormalized ()});
+	}
+	return writeKwVarselState (state, entries.data (), static_cast<int32> (entries.size ())) ? kResultOk
+	                                                                                         : kResultFalse;
+}
+
+tresult PLUGIN_API KwVarselController::setState (IBStream* state)
+{
+	{
+		KwVarselStateReader reader (state);
+		if (!reader.isState ())
+			return kResultOk;
+		KwStateEntry entry {};
+		for (int32 i = 0; i < reader.count () && reader.next (entry); ++i)
+		{
+			if (!std::isfinite (entry.value))
+				continue;
+			if (Parameter* parameter = parameters.getParameter (entry.id))
+				parameter->setNormalized (entry.value);
+		}
+	}
+	return kResultOk;
+}
+
+tresult PLUGIN_API KwVarselController::setComponentState (IBStream* state)
+{
+	return setState (state);
 }
 
 void KwVarselController::addDependentView (KwVarselEditorView* view)

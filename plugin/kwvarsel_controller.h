@@ -23,6 +23,16 @@ public:
 	// Forgets the editor views, then terminates the base.
 	tresult PLUGIN_API terminate () SMTG_OVERRIDE;
 
+	// The stored state, one entry per parameter. getState reports a save
+	// that could not be written whole (kResultFalse). setState sets each
+	// parameter named by an entry (clamped to [0, 1]) from a complete state
+	// of this plug-in, skips unknown ids and values that are not finite, and
+	// stops at the end of the entries actually stored. setComponentState
+	// reads the processor's state, which has the same layout.
+	tresult PLUGIN_API getState (IBStream* state) SMTG_OVERRIDE;
+	tresult PLUGIN_API setState (IBStream* state) SMTG_OVERRIDE;
+	tresult PLUGIN_API setComponentState (IBStream* state) SMTG_OVERRIDE;
+
 	// Appends a view to the list of open views / removes its first entry.
 	void addDependentView (KwVarselEditorView* view);
 	void removeDependentView (KwVarselEditorView* view);

@@ -2,6 +2,7 @@
 
 #include "kwvarsel.h"
 #include "kwvarsel_ids.h"
+#include "kwvarsel_state.h"
 
 #include "pluginterfaces/base/conststringtable.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -167,6 +168,23 @@ void KwVarselProcessor::takePanValue (ParamValue normalized)
 	previousAngle = currentAngle;
 	currentAngle = panParameter->toPlain (clamped);
 	lastValue.store (clamped, std::memory_order_relaxed);
+}
+
+tresult PLUGIN_API KwVarselProcessor::getState (IBStream* state)
+{
+	const KwStateEntry pan {kPanParamId, panValue ()};
+	return writeKwVarselState (state, &pan, 1) ? kResultOk : kResultFalse;
+}
+
+tresult PLUGIN_API KwVarselProcessor::setState (IBStream* state)
+{
+	KwVarselStateReader reader (state);
+	KwStateEntry entry {};
+	// The first entry is "Pan", whatever its id. Nothing changes unless it
+	// was read whole; restorePanValue ignores values that are not finite.
+	if (reader.count () >= 1 && reader.next (entry))
+		restorePanValue (entry.value);
+	return kResultOk;
 }
 
 tresult PLUGIN_API KwVarselProcessor::process (ProcessData& data)

@@ -33,6 +33,13 @@ public:
 	tresult PLUGIN_API canProcessSampleSize (int32 symbolicSampleSize) SMTG_OVERRIDE;
 	tresult PLUGIN_API process (ProcessData& data) SMTG_OVERRIDE;
 
+	// The stored state: "Pan" as one entry. getState reports a save that
+	// could not be written whole (kResultFalse). setState takes the first
+	// entry's value from a complete state of this plug-in and hands it to the
+	// audio thread (restorePanValue); any other stream changes nothing.
+	tresult PLUGIN_API getState (IBStream* state) SMTG_OVERRIDE;
+	tresult PLUGIN_API setState (IBStream* state) SMTG_OVERRIDE;
+
 	// Hand-over of a restored "Pan" value from the control thread: the value
 	// (normalised, clamped to [0, 1]; non-finite values are ignored) is taken
 	// at once for panValue and, by the next process call, as if it had come in

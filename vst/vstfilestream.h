@@ -95,6 +95,8 @@ public:
     bool intBigEndian() const { return codec.intBigEndian(); }
     bool floatBigEndian() const { return codec.floatBigEndian(); }
     const unsigned char* sizeofTable() const { return codec.sizeofTable(); }
+    // The bytes one value of a sized type takes in this stream.
+    int streamWidth(VstDataType type) const { return codec.streamWidth(type); }
 
     // Whether a write failed since the stream was taken or cleared.
     bool writeFailed() const { return codec.writeFailed(); }
