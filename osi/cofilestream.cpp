@@ -485,3 +485,13 @@ size_t OsiFileStream::readSome(void* data, size_t count)
         return 0;
     return std::fread(data, 1, count, file);
 }
+
+int OsiFileStream::peek()
+{
+    if (!file)
+        return EOF;
+    const int c = std::getc(file);
+    if (c != EOF)
+        std::ungetc(c, file);
+    return c;
+}

@@ -163,6 +163,10 @@ public:
     int64_t length();
     // Up to count bytes as they are; the number of bytes read.
     size_t readSome(void* data, size_t count);
+    // The next byte without consuming it; EOF at the end of the file, on an
+    // error, or when closed (reaching the end sets the end-of-file
+    // indicator, as a read does).
+    int peek();
 
 private:
     class FileChannel : public KwStreamChannel
