@@ -57,16 +57,22 @@ function(kw_add_gtest)
     return()
   endif()
   set(props "")
-  if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
-  endif()
   if(T_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60
+    TEST_LIST ${T_NAME}_TESTS
     PROPERTIES ${props})
+  # Labels are set from a script that runs after discovery: passed through
+  # PROPERTIES, a list of labels would be split into stray properties.
+  if(T_LABELS)
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake")
+    file(WRITE "${script}"
+      "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  endif()
   if("tsan" IN_LIST T_LABELS)
     set(KW_TSAN_TARGETS "${KW_TSAN_TARGETS};${T_NAME}" CACHE INTERNAL "")
   endif()
