@@ -433,6 +433,11 @@ TEST_F(BundleState, ProcessorStateRoundTrips)
     MemoryStream again;
     ASSERT_EQ(second->component()->getState(&again), kResultOk);
     EXPECT_EQ(bytesOf(again), quarter);
+
+    // The processor's own state, handed to another instance's controller.
+    again.seek(0, IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(first->controller()->setComponentState(&again), kResultOk);
+    EXPECT_DOUBLE_EQ(first->controller()->getParamNormalized(100), 0.25);
 }
 
 TEST_F(BundleState, ControllerStateRoundTrips)
