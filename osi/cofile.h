@@ -1,6 +1,8 @@
-// Files, paths, streams and structured files of the runtime library.
+// Files, paths, streams, structured files and file utilities of the runtime
+// library.
 #pragma once
 
 #include "cofilepath.h"
 #include "cofilestream.h"
 #include "cofilestruct.h"
+#include "cofileutil.h"
