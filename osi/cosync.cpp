@@ -109,6 +109,16 @@ timespec deadlineAfter(unsigned int milliseconds)
     return t;
 }
 
+// How often a waiter looks at the count before it sleeps: some microseconds.
+constexpr int kSpinChecks = 1000;
+
+inline void cpuPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 } // namespace
 
 OsdSemaphore::OsdSemaphore(const char* name_, int initial, int maximum_)
@@ -159,7 +169,7 @@ bool OsdSemaphore::signal(long n) const
     // Should the thread be cancelled while it holds the lock, the handler
     // unlocks it; pop(1) unlocks it on the ordinary way out.
     pthread_cleanup_push(unlockMutex, &mutex);
-    const long room = static_cast<long>(maximum) - count;
+    const long room = static_cast<long>(maximum) - count.load();
     const long add = n < room ? n : room;
     if (add > 0) {
         count += static_cast<int32_t>(add);
@@ -177,6 +187,9 @@ int32_t OsdSemaphore::waitOnSemaphore(unsigned int milliseconds) const
 {
     if (!isValid())
         return kOsdWaitError;
+    if (milliseconds != 0)
+        for (int spin = 0; spin < kSpinChecks && count.load(std::memory_order_relaxed) == 0; ++spin)
+            cpuPause();
     if (pthread_mutex_lock(&mutex) != 0)
         return kOsdWaitError;
     int32_t result = kOsdWaitError;
@@ -214,15 +227,6 @@ int32_t OsdSemaphore::waitOnSemaphore(unsigned int milliseconds) const
     }
     pthread_cleanup_pop(1);
     return result;
-}
-
-int32_t OsdSemaphore::available() const
-{
-    if (!isValid() || pthread_mutex_lock(&mutex) != 0)
-        return 0;
-    const int32_t n = count;
-    pthread_mutex_unlock(&mutex);
-    return n;
 }
 
 // ---------------------------------------------------------------------------
@@ -320,11 +324,21 @@ int32_t OsdThread::ThreadCount = 0;
 
 namespace {
 
-bool keyCreated = false;
+std::atomic<bool> keyCreated{false};
+std::atomic<bool> unitUnloaded{false};
+
+// At unload the identity key goes, so that loading and unloading the module
+// again and again uses up no keys; but not while an OsdThread object is
+// left, whose thread may still be starting up: then the last object to go
+// deletes it.
+void deleteKeyWhenUnused()
+{
+    if (unitUnloaded && OsdThread::threadCount() <= 0 && keyCreated.exchange(false))
+        pthread_key_delete(OsdThread::KeyId);
+}
 
 // The thread unit's load and unload: the loading thread gets identity 0 and
-// is recorded as the main thread; at unload the identity key goes, so that
-// loading and unloading the module again and again uses up no keys.
+// is recorded as the main thread.
 struct ThreadUnitStatics
 {
     ThreadUnitStatics()
@@ -334,10 +348,8 @@ struct ThreadUnitStatics
     }
     ~ThreadUnitStatics()
     {
-        if (keyCreated) {
-            pthread_key_delete(OsdThread::KeyId);
-            keyCreated = false;
-        }
+        unitUnloaded = true;
+        deleteKeyWhenUnused();
     }
 } threadUnitStatics;
 
@@ -444,7 +456,8 @@ OsdThread::~OsdThread()
     pthread_attr_destroy(&attributes);
     if (argumentCounted && argument)
         static_cast<OsiReferenceCount*>(argument)->release();
-    osiAtomicAdd(&ThreadCount, -1);
+    if (osiAtomicAdd(&ThreadCount, -1) == 0 && unitUnloaded)
+        deleteKeyWhenUnused();
 }
 
 bool OsdThread::open(OsdThreadFunction fn, OsiReferenceCount* arg, unsigned int stackSize)

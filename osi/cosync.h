@@ -100,11 +100,14 @@ public:
 
     // Takes one unit, waiting up to milliseconds for one to become
     // available. Returns kOsdWaitAcquired, kOsdWaitTimedOut or kOsdWaitError.
+    // A waiter that finds no unit watches the count for a few microseconds
+    // before it goes to sleep, since units handed back and forth between
+    // busy threads usually come back sooner than a sleeping thread wakes.
     int32_t waitOnSemaphore(unsigned int milliseconds) const;
 
     bool isValid() const { return conditionValid && attributesValid && mutexValid; }
     // The units available at the moment of the call (0 when invalid).
-    int32_t available() const;
+    int32_t available() const { return isValid() ? count.load(std::memory_order_relaxed) : 0; }
     int32_t maximumCount() const { return maximum; }
     const string_ext<char>& semaphoreName() const { return name; }
 
@@ -115,7 +118,8 @@ private:
     bool conditionValid;
     bool attributesValid;
     bool mutexValid;
-    mutable int32_t count;
+    // Changed under the mutex; read without it by waiters that spin.
+    mutable std::atomic<int32_t> count;
     int32_t maximum;
     string_ext<char> name;
 };
