@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "coparallel.h"
 #include "cosync.h"
 #include "test_support.h"
 
@@ -315,6 +316,7 @@ TEST(Thread, CopyIsAnIdleObject)
 
 TEST(Thread, WaitForThreadClosureReturnsOnceNoThreadObjectIsLeft)
 {
+    closeThreadPool(); // pool workers of earlier tests count too
     Probe probe;
     probe.hold = true;
     OsdThread* thread = new OsdThread(probeBody, static_cast<void*>(&probe), 0);
