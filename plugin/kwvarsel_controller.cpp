@@ -1,12 +1,14 @@
 #include "kwvarsel_controller.h"
 
 #include "kwvarsel.h"
+#include "kwvarsel_editor.h"
 #include "kwvarsel_ids.h"
 #include "kwvarsel_state.h"
 
 #include "public.sdk/source/vst/vstparameters.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace Steinberg {
@@ -63,12 +65,43 @@ tresult PLUGIN_API KwVarselController::setState (IBStream* state)
 				parameter->setNormalized (entry.value);
 		}
 	}
+	// Every open editor shows the restored values (also when the state held
+	// no parameters). The list is read afresh at each step, in case a host
+	// lets an editor go while it hears of the edit.
+	for (int32 i = 0; i < dependents.total (); ++i)
+		dependents.at (i)->syncView (&parameters);
 	return kResultOk;
 }
 
 tresult PLUGIN_API KwVarselController::setComponentState (IBStream* state)
 {
 	return setState (state);
+}
+
+IPlugView* PLUGIN_API KwVarselController::createView (FIDString name)
+{
+	if (name && std::strcmp (name, ViewType::kEditor) == 0)
+		return new KwVarselEditorView (this);
+	return nullptr;
+}
+
+void KwVarselController::editorAttached (EditorView* editor)
+{
+	if (auto* view = dynamic_cast<KwVarselEditorView*> (editor))
+		dependents.add (view);
+}
+
+void KwVarselController::editorRemoved (EditorView* editor)
+{
+	if (auto* view = dynamic_cast<KwVarselEditorView*> (editor))
+		dependents.remove (view);
+}
+
+void KwVarselController::forgetDependentView (KwVarselEditorView* view)
+{
+	while (dependents.remove (view))
+	{
+	}
 }
 
 void KwVarselController::addDependentView (KwVarselEditorView* view)

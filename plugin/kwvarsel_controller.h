@@ -33,9 +33,19 @@ public:
 	tresult PLUGIN_API setState (IBStream* state) SMTG_OVERRIDE;
 	tresult PLUGIN_API setComponentState (IBStream* state) SMTG_OVERRIDE;
 
+	// "editor" gives a new editor view (one reference); other names null.
+	IPlugView* PLUGIN_API createView (FIDString name) SMTG_OVERRIDE;
+	// Attached editor views join the list of open views, removed ones leave
+	// it (their first entry); other views are ignored.
+	void editorAttached (EditorView* editor) SMTG_OVERRIDE;
+	void editorRemoved (EditorView* editor) SMTG_OVERRIDE;
+	void editorDestroyed (EditorView* editor) SMTG_OVERRIDE {}
+
 	// Appends a view to the list of open views / removes its first entry.
 	void addDependentView (KwVarselEditorView* view);
 	void removeDependentView (KwVarselEditorView* view);
+	// Removes every entry of a view that is going away.
+	void forgetDependentView (KwVarselEditorView* view);
 
 protected:
 	// The attached editor views in the order of attachment; not owned.

@@ -43,7 +43,7 @@ TEST (Controller, PanParameter)
 	EXPECT_EQ (ctrl->normalizedParamToPlain (kPanParamId, 0.75), 45.0);
 	EXPECT_EQ (ctrl->normalizedParamToPlain (kPanParamId, 0.0), -90.0);
 	EXPECT_EQ (ctrl->plainParamToNormalized (kPanParamId, 90.0), 1.0);
-	EXPECT_EQ (ctrl->createView ("editor"), nullptr);
+	EXPECT_EQ (ctrl->createView ("Editor"), nullptr);
 	ctrl->terminate ();
 	ctrl->release ();
 }

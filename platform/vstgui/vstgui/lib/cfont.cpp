@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <algorithm>
 #include <map>
+#include <new>
 #include <tuple>
 
 namespace VSTGUI {
@@ -34,11 +35,13 @@ CFontDesc& CFontDesc::operator= (const CFontDesc& font)
 void CFontDesc::setName (UTF8StringPtr newName) { name = newName ? newName : ""; }
 
 namespace {
-CFontRef makeSystemFont () { return new CFontDesc ("sans-serif", 12, kNormalFace); }
+// Built in static storage and never destroyed, so that no static destructor
+// can free it while a context still holds it, and nothing of it is left on
+// the heap when the module is unloaded (its short name needs no allocation).
+alignas (CFontDesc) unsigned char systemFontStorage[sizeof (CFontDesc)];
+CFontRef makeSystemFont () { return new (systemFontStorage) CFontDesc ("sans-serif", 12, kNormalFace); }
 } // namespace
 
-// Allocated once and never deleted, so that no static destructor can free it
-// while a context still holds it.
 const CFontRef kSystemFont = makeSystemFont ();
 
 //------------------------------------------------------------------------

@@ -89,10 +89,23 @@ int32_t CFrame::onKeyUp (VstKeyCode& keyCode) { return focusView ? focusView->on
 
 CMouseEventResult CFrame::onMouseDown (CPoint& where, const CButtonState& buttons)
 {
+	mouseLocation = where;
 	CView* target = getViewAt (where, true);
 	if (target && target->wantsFocus ())
 		setFocusView (target);
 	return CViewContainer::onMouseDown (where, buttons);
+}
+
+CMouseEventResult CFrame::onMouseMoved (CPoint& where, const CButtonState& buttons)
+{
+	mouseLocation = where;
+	return CViewContainer::onMouseMoved (where, buttons);
+}
+
+CMouseEventResult CFrame::onMouseUp (CPoint& where, const CButtonState& buttons)
+{
+	mouseLocation = where;
+	return CViewContainer::onMouseUp (where, buttons);
 }
 
 void CFrame::invalidRect (const CRect& rect)

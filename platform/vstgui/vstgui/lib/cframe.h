@@ -72,6 +72,10 @@ public:
 	int32_t onKeyUp (VstKeyCode& keyCode) override;
 	// A press also gives the focus to the view under the mouse that wants it.
 	CMouseEventResult onMouseDown (CPoint& where, const CButtonState& buttons) override;
+	CMouseEventResult onMouseMoved (CPoint& where, const CButtonState& buttons) override;
+	CMouseEventResult onMouseUp (CPoint& where, const CButtonState& buttons) override;
+	// Where the last mouse event happened, in frame coordinates.
+	const CPoint& getCurrentMouseLocation () const { return mouseLocation; }
 
 	void setViewSize (const CRect& rect, bool invalid = true) override;
 	// Records the rectangle, and schedules it for painting in a window.
@@ -104,6 +108,7 @@ private:
 	void* systemWindow;
 	VSTGUIEditorInterface* editor;
 	CView* focusView {nullptr};
+	CPoint mouseLocation;
 	std::vector<CRect> invalidRects;
 	std::unique_ptr<IPlatformFrame> platformFrame;
 };

@@ -10,7 +10,10 @@ namespace VSTGUI {
 
 namespace {
 std::atomic<int> liveCounts[static_cast<int> (vstgui_standin::ObjectKind::kCount)];
-}
+
+// At load time, while nothing else runs.
+[[maybe_unused]] const bool librariesPinned = (detail::pinDrawingLibraries (), true);
+} // namespace
 
 void detail::countObject (vstgui_standin::ObjectKind kind, int delta)
 {
