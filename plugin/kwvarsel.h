@@ -193,6 +193,5 @@ public:
 
 // Hooks of the runtime library's module entry points: the module's identifier
 // ("" for this module) and the notice that the loading module's instance has
-// been recorded (nothing to do here).
-const char* moduleID ();
-void registerModule ();
+// been recorded (nothing to do here). The runtime library declares them.
+#include "../osi/modhooks.h"
