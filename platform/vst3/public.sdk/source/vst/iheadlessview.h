@@ -35,6 +35,11 @@ public:
 };
 
 DECLARE_CLASS_IID (IHeadlessView, 0x6B1F2C47, 0x9E3A4D8B, 0xA1C05E72, 0x3D94F6B0)
+// Defined here, so that hosts need nothing but this header (units that
+// define every identifier they include get theirs from the macro above).
+#ifndef INIT_CLASS_IID
+inline const FUID IHeadlessView::iid (IHeadlessView_iid);
+#endif
 
 } // namespace Vst
 } // namespace Steinberg

@@ -9,8 +9,6 @@
 namespace Steinberg {
 namespace Vst {
 
-DEF_CLASS_IID (IHeadlessView)
-
 //------------------------------------------------------------------------
 // What the host's run loop calls: the idle timer, and the frame's native
 // event connection when it has one.
