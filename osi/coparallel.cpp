@@ -37,13 +37,24 @@ string_ext<char> SerialisedStdErrString;
 // closes the pool) before they are.
 OsiThreadPool ThreadPoolSingleton;
 
-// How a loop is split into jobs: each job takes 1/(2n) of the indices not
-// yet handed out, but never less than 1/(8n) of the loop. The pieces shrink
+// How a loop is split into jobs: each job takes 1/n of the indices not yet
+// handed out, but never less than 1/(4n) of the loop. The pieces shrink
 // towards the end so that the workers finish together even when indices
 // differ in cost, and a loop costs a few hand-outs per worker whatever its
 // length.
-constexpr int64_t kShareOfRemaining = 2;
-constexpr int64_t kSmallestShare = 8;
+constexpr int64_t kShareOfRemaining = 1;
+constexpr int64_t kSmallestShare = 4;
+
+// How often a worker that has just finished a job looks for the next one
+// before it goes to sleep: a fraction of a millisecond.
+constexpr int kStayAwakeChecks = 8000;
+
+inline void cpuPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 int32_t workers()
 {
@@ -101,8 +112,14 @@ void runOnCaller(void* data, OsiJobFunction fn, int first, int count, const int*
 void runOnWorker(OsiThreadPool::OsiThreadPoolInfo* worker, void* data, OsiJobFunction fn, int first, int count,
                  const int* indices)
 {
-    for (int j = 0; j < count; ++j)
-        fn(data, indexOf(first, indices, j), worker->workerNumber, *worker->standardOutput);
+    const int threadNo = worker->workerNumber;
+    string_ext<char>& output = *worker->standardOutput;
+    if (indices)
+        for (int j = 0; j < count; ++j)
+            fn(data, indices[j], threadNo, output);
+    else
+        for (int j = 0; j < count; ++j)
+            fn(data, first + j, threadNo, output);
 }
 
 // Hands count jobs (first, first + 1, ... or the entries of indices) to the
@@ -287,8 +304,15 @@ unsigned int OsiThreadPool::threadCallback(void* record, unsigned int threadId)
 void OsiThreadPool::run(OsiThreadPoolInfo* record, unsigned int threadId)
 {
     __atomic_store_n(&record->threadId, static_cast<int32_t>(threadId), __ATOMIC_RELAXED);
+    bool justWorked = false;
     for (;;) {
+        // Right after a job the next one, of this loop or of the next, is
+        // usually on its way: stay awake a little while for it.
+        if (justWorked)
+            for (int spin = 0; spin < kStayAwakeChecks && record->startSemaphore->available() == 0; ++spin)
+                cpuPause();
         bool stop;
+        justWorked = false;
         if (record->startSemaphore->waitOnSemaphore(50) != kOsdWaitAcquired) {
             OsdWaitOnMutex hold(Mutex, kOsdWaitForever);
             stop = Close;
@@ -298,32 +322,37 @@ void OsiThreadPool::run(OsiThreadPoolInfo* record, unsigned int threadId)
             const OsiJobFunction fn = record->jobFunction;
             const int count = record->jobCount;
             if (fn)
-                for (int j = 0; j < count; ++j)
-                    fn(record->jobData, indexOf(record->jobIndex, record->jobIndices, j), record->workerNumber,
-                       *record->standardOutput);
+                runOnWorker(record, record->jobData, fn, record->jobIndex, count, record->jobIndices);
 
-            OsdWaitOnMutex hold(Mutex, kOsdWaitForever);
-            record->jobData = nullptr;
-            record->jobFunction = nullptr;
-            record->jobIndices = nullptr;
-            stop = Close;
-            // The texts go to the lists before the job counts as done, so
-            // the caller never finishes a loop without its last text.
-            if (!record->standardOutput->empty()) {
-                StdOutStringList.push_front(*record->standardOutput);
-                HasStdOut = true;
-                record->standardOutput->clear();
+            bool loopDone;
+            {
+                OsdWaitOnMutex hold(Mutex, kOsdWaitForever);
+                record->jobData = nullptr;
+                record->jobFunction = nullptr;
+                record->jobIndices = nullptr;
+                stop = Close;
+                // The texts go to the lists before the job counts as done,
+                // so the caller never finishes a loop without its last text.
+                if (!record->standardOutput->empty()) {
+                    StdOutStringList.push_front(*record->standardOutput);
+                    HasStdOut = true;
+                    record->standardOutput->clear();
+                }
+                if (!record->standardError->empty()) {
+                    StdErrStringList.push_front(*record->standardError);
+                    HasStdErr = true;
+                    record->standardError->clear();
+                }
+                --ActiveThreads;
+                RunCount -= count;
+                loopDone = RunCount <= 0;
             }
-            if (!record->standardError->empty()) {
-                StdErrStringList.push_front(*record->standardError);
-                HasStdErr = true;
-                record->standardError->clear();
-            }
-            --ActiveThreads;
-            RunCount -= count;
-            if (RunCount <= 0)
+            // The record is idle and the count is down: the signals need
+            // not hold up the others waiting for the lock.
+            if (loopDone)
                 CompleteSemaphore->signal(1);
             FreeSemaphore->signal(1);
+            justWorked = true;
         }
         if (stop) {
             releaseReference(record->startSemaphore);
@@ -359,19 +388,26 @@ void OsiThreadPool::addRun(void* data, OsiJobFunction fn, int index, int count, 
         return;
     }
     if (FreeSemaphore->waitOnSemaphore(kOsdWaitForever) == kOsdWaitAcquired) {
-        OsdWaitOnMutex hold(Mutex, kOsdWaitForever);
-        const int32_t n = workers();
-        for (int32_t k = 0; k < n; ++k) {
-            OsiThreadPoolInfo& record = ThreadsInfo[k];
-            if (record.jobFunction)
-                continue;
-            ++ActiveThreads;
-            record.jobData = data;
-            record.jobFunction = fn;
-            record.jobIndex = index;
-            record.jobCount = count;
-            record.jobIndices = indices;
-            record.startSemaphore->signal(1);
+        OsiThreadPoolInfo* chosen = nullptr;
+        {
+            OsdWaitOnMutex hold(Mutex, kOsdWaitForever);
+            const int32_t n = workers();
+            for (int32_t k = 0; k < n && !chosen; ++k) {
+                OsiThreadPoolInfo& record = ThreadsInfo[k];
+                if (record.jobFunction)
+                    continue;
+                ++ActiveThreads;
+                record.jobData = data;
+                record.jobFunction = fn;
+                record.jobIndex = index;
+                record.jobCount = count;
+                record.jobIndices = indices;
+                chosen = &record;
+            }
+        }
+        // The record is taken; only its worker waits for the signal.
+        if (chosen) {
+            chosen->startSemaphore->signal(1);
             return;
         }
         FreeSemaphore->signal(1); // no idle record after all: give the unit back
@@ -381,8 +417,6 @@ void OsiThreadPool::addRun(void* data, OsiJobFunction fn, int index, int count, 
     runOnCaller(data, fn, index, count, indices);
     OsdWaitOnMutex hold(Mutex, kOsdWaitForever);
     RunCount -= count;
-    if (RunCount <= 0)
-        CompleteSemaphore->signal(1);
 }
 
 void OsiThreadPool::waitForCompletion()

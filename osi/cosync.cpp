@@ -169,6 +169,8 @@ bool OsdSemaphore::signal(long n) const
     // Should the thread be cancelled while it holds the lock, the handler
     // unlocks it; pop(1) unlocks it on the ordinary way out.
     pthread_cleanup_push(unlockMutex, &mutex);
+    // Waiters may take units meanwhile, never add them: the count read
+    // here is an upper bound, so the maximum is never passed.
     const long room = static_cast<long>(maximum) - count.load();
     const long add = n < room ? n : room;
     if (add > 0) {
@@ -183,13 +185,33 @@ bool OsdSemaphore::signal(long n) const
     return true;
 }
 
+bool OsdSemaphore::takeUnit() const
+{
+    int32_t units = count.load();
+    while (units > 0)
+        if (count.compare_exchange_weak(units, units - 1))
+            return true;
+    return false;
+}
+
 int32_t OsdSemaphore::waitOnSemaphore(unsigned int milliseconds) const
 {
     if (!isValid())
         return kOsdWaitError;
-    if (milliseconds != 0)
-        for (int spin = 0; spin < kSpinChecks && count.load(std::memory_order_relaxed) == 0; ++spin)
-            cpuPause();
+    // Units are taken with an atomic decrement that never goes below 0, so
+    // a waiter can take one without the lock. Before it sleeps, a waiter
+    // watches the count for a few microseconds: between busy threads a unit
+    // usually comes back sooner than a sleeping thread wakes up.
+    if (takeUnit())
+        return kOsdWaitAcquired;
+    if (milliseconds == 0)
+        return kOsdWaitTimedOut;
+    for (int spin = 0; spin < kSpinChecks; ++spin) {
+        cpuPause();
+        if (count.load(std::memory_order_relaxed) > 0 && takeUnit())
+            return kOsdWaitAcquired;
+    }
+
     if (pthread_mutex_lock(&mutex) != 0)
         return kOsdWaitError;
     int32_t result = kOsdWaitError;
@@ -197,32 +219,23 @@ int32_t OsdSemaphore::waitOnSemaphore(unsigned int milliseconds) const
     const bool forever = milliseconds == kOsdWaitForever;
     // One deadline for the whole wait, however often the thread wakes up
     // without getting a unit.
-    const timespec deadline = forever || milliseconds == 0 ? timespec{} : deadlineAfter(milliseconds);
+    const timespec deadline = forever ? timespec{} : deadlineAfter(milliseconds);
     for (;;) {
-        if (count > 0) {
-            --count;
+        // Units are only added under the lock, and every addition signals
+        // the condition, so a waiter that finds none here cannot miss one.
+        if (takeUnit()) {
             result = kOsdWaitAcquired;
-            break;
-        }
-        if (milliseconds == 0) {
-            result = kOsdWaitTimedOut;
             break;
         }
         const int rc = forever ? pthread_cond_wait(&condition, &mutex)
                                : pthread_cond_timedwait(&condition, &mutex, &deadline);
         if (rc == 0)
             continue;
-        if (rc == ETIMEDOUT) {
+        if (rc == ETIMEDOUT)
             // A unit that came in at the deadline is still taken.
-            if (count > 0) {
-                --count;
-                result = kOsdWaitAcquired;
-            } else {
-                result = kOsdWaitTimedOut;
-            }
-        } else {
+            result = takeUnit() ? kOsdWaitAcquired : kOsdWaitTimedOut;
+        else
             result = kOsdWaitError;
-        }
         break;
     }
     pthread_cleanup_pop(1);

@@ -100,7 +100,7 @@ public:
 
     // Takes one unit, waiting up to milliseconds for one to become
     // available. Returns kOsdWaitAcquired, kOsdWaitTimedOut or kOsdWaitError.
-    // A waiter that finds no unit watches the count for a few microseconds
+    // A waiter that finds no unit watches the count for some microseconds
     // before it goes to sleep, since units handed back and forth between
     // busy threads usually come back sooner than a sleeping thread wakes.
     int32_t waitOnSemaphore(unsigned int milliseconds) const;
@@ -112,13 +112,17 @@ public:
     const string_ext<char>& semaphoreName() const { return name; }
 
 private:
+    // Takes a unit when there is one, without the lock.
+    bool takeUnit() const;
+
     mutable pthread_mutex_t mutex;
     pthread_mutexattr_t mutexAttributes;
     mutable pthread_cond_t condition;
     bool conditionValid;
     bool attributesValid;
     bool mutexValid;
-    // Changed under the mutex; read without it by waiters that spin.
+    // Units are added under the mutex and taken with an atomic decrement
+    // that stops at 0, with or without it.
     mutable std::atomic<int32_t> count;
     int32_t maximum;
     string_ext<char> name;

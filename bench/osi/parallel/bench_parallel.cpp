@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -134,9 +135,12 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     // The workers start once, as in a program that uses the pool; the
-    // first loop does not pay for it.
-    openThreadPool(-1);
-    std::printf("pool workers: %d, processors: %d\n", numberOfThreads(), numberOfCores());
+    // first loop does not pay for it. OMP_NUM_THREADS, when set, sizes the
+    // pool as it sizes OpenMP's team, so both use as many threads.
+    const char* threads = std::getenv("OMP_NUM_THREADS");
+    openThreadPool(threads ? std::atoi(threads) : -1);
+    std::printf("pool workers: %d, processors: %d, OMP_NUM_THREADS: %s\n", numberOfThreads(), numberOfCores(),
+                threads ? threads : "(unset)");
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
