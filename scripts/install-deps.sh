@@ -9,6 +9,7 @@ PACKAGES="
   juce-modules-source-data
   libsndfile1-dev
   libcairo2-dev libfontconfig-dev fonts-liberation
+  libx11-dev xvfb
   libcminpack-dev libfftw3-dev
   clang libclang-rt-14-dev
   ardour

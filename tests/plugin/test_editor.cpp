@@ -11,8 +11,14 @@
 #include "public.sdk/source/vst/vstparameters.h"
 #include "vstgui/standin.h"
 #include "vstgui/testing/fixtures.h"
+#include "vstgui/testing/xserver.h"
 
 #include <gtest/gtest.h>
+
+// After the test framework: Xlib defines None.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -40,6 +46,46 @@ std::vector<RecordingComponentHandler::Call> performs (const RecordingComponentH
 			out.push_back (c);
 	return out;
 }
+
+// A host's frame for the view, with a run loop.
+class HostFrame : public kwhost::RefCounted<IPlugFrame, Linux::IRunLoop>
+{
+public:
+	tresult PLUGIN_API resizeView (IPlugView*, ViewRect* newSize) override
+	{
+		sizes.push_back (*newSize);
+		return kResultOk;
+	}
+	tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* h, Linux::FileDescriptor fd) override
+	{
+		events = h;
+		eventFd = fd;
+		return kResultOk;
+	}
+	tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* h) override
+	{
+		if (h == events)
+			events = nullptr;
+		return kResultOk;
+	}
+	tresult PLUGIN_API registerTimer (Linux::ITimerHandler* h, Linux::TimerInterval ms) override
+	{
+		timer = h;
+		interval = ms;
+		return kResultOk;
+	}
+	tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* h) override
+	{
+		if (h == timer)
+			timer = nullptr;
+		return kResultOk;
+	}
+	std::vector<ViewRect> sizes;
+	Linux::ITimerHandler* timer {nullptr};
+	Linux::TimerInterval interval {0};
+	Linux::IEventHandler* events {nullptr};
+	Linux::FileDescriptor eventFd {-1};
+};
 
 class Editor : public ::testing::Test
 {
@@ -423,36 +469,6 @@ TEST_F (Editor, AnswersTheHostsQuestions)
 
 TEST_F (Editor, HostFrameLearnsTheSizeAndGivesTheIdleTimer)
 {
-	// A host frame with a run loop.
-	class HostFrame : public kwhost::RefCounted<IPlugFrame, Linux::IRunLoop>
-	{
-	public:
-		tresult PLUGIN_API resizeView (IPlugView*, ViewRect* newSize) override
-		{
-			sizes.push_back (*newSize);
-			return kResultOk;
-		}
-		tresult PLUGIN_API registerEventHandler (Linux::IEventHandler*, Linux::FileDescriptor) override
-		{
-			return kResultOk;
-		}
-		tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler*) override { return kResultOk; }
-		tresult PLUGIN_API registerTimer (Linux::ITimerHandler* h, Linux::TimerInterval ms) override
-		{
-			timer = h;
-			interval = ms;
-			return kResultOk;
-		}
-		tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* h) override
-		{
-			if (h == timer)
-				timer = nullptr;
-			return kResultOk;
-		}
-		std::vector<ViewRect> sizes;
-		Linux::ITimerHandler* timer {nullptr};
-		Linux::TimerInterval interval {0};
-	};
 	auto* host = new HostFrame;
 	IPlugView* view = controller->createView ("editor");
 	view->setFrame (host);
@@ -466,6 +482,63 @@ TEST_F (Editor, HostFrameLearnsTheSizeAndGivesTheIdleTimer)
 	host->timer->onTimer ();
 	view->removed ();
 	EXPECT_EQ (host->timer, nullptr);
+	view->setFrame (nullptr);
+	view->release ();
+	host->release ();
+}
+
+TEST_F (Editor, EmbedsIntoAnX11WindowAndRunsOnTheHostsLoop)
+{
+	vstgui_standin::VirtualXServer x;
+	if (!x.available ())
+		GTEST_SKIP () << "no virtual X server (install xvfb)";
+	const unsigned long parent = x.createParentWindow (400, 300);
+	auto* host = new HostFrame;
+	IPlugView* view = controller->createView ("editor");
+	view->setFrame (host);
+	ASSERT_EQ (view->attached (reinterpret_cast<void*> (parent), kPlatformTypeX11EmbedWindowID), kResultOk);
+	auto* editor = static_cast<KwVarselEditorView*> (view);
+	ASSERT_FALSE (editor->getFrame ()->isHeadless ());
+	ASSERT_NE (host->events, nullptr);
+	EXPECT_EQ (host->eventFd, editor->getFrame ()->getPlatformFd ());
+	ASSERT_NE (host->timer, nullptr);
+
+	Window root = 0, up = 0, *children = nullptr;
+	unsigned int count = 0;
+	ASSERT_TRUE (XQueryTree (x.display (), parent, &root, &up, &children, &count));
+	ASSERT_EQ (count, 1u);
+	const Window child = children[0];
+	XFree (children);
+	ViewRect size;
+	view->getSize (&size);
+	XWindowAttributes attributes;
+	ASSERT_TRUE (XGetWindowAttributes (x.display (), child, &attributes));
+	EXPECT_EQ (attributes.width, size.getWidth ());
+	EXPECT_EQ (attributes.height, size.getHeight ());
+
+	// The host's loop delivers the connection's events; the editor paints.
+	unsigned long corner = 0;
+	for (int i = 0; i < 200 && corner == 0; ++i)
+	{
+		host->events->onFDIsSet (host->eventFd);
+		host->timer->onTimer ();
+		XImage* image = XGetImage (x.display (), child, 2, 2, 1, 1, AllPlanes, ZPixmap);
+		corner = image ? XGetPixel (image, 0, 0) & 0xFFFFFF : 0;
+		if (image)
+			XDestroyImage (image);
+		if (corner == 0)
+			usleep (10000);
+	}
+	EXPECT_NE (corner, 0u) << "the background never showed";
+
+	EXPECT_EQ (view->removed (), kResultOk);
+	EXPECT_EQ (host->events, nullptr);
+	EXPECT_EQ (host->timer, nullptr);
+	XSync (x.display (), False);
+	ASSERT_TRUE (XQueryTree (x.display (), parent, &root, &up, &children, &count));
+	EXPECT_EQ (count, 0u);
+	if (children)
+		XFree (children);
 	view->setFrame (nullptr);
 	view->release ();
 	host->release ();

@@ -38,8 +38,8 @@ cairo_surface_t* loadResourceBitmap (const std::string& name, CCoord& width, CCo
 // A PNG file as an ARGB32 image (a new reference), or null.
 cairo_surface_t* loadPngFile (const std::string& path);
 
-// Keeps cairo, pixman, fontconfig and FreeType loaded once this code has
-// been loaded, even when the module holding it is unloaded: pixman builds
+// Keeps cairo, pixman, fontconfig, FreeType and Xlib loaded once this code
+// has been loaded, even when the module holding it is unloaded: pixman builds
 // tables at load that it never frees, fontconfig and cairo keep caches for
 // the process, and all of it would be lost anew at every unload.
 void pinDrawingLibraries ();

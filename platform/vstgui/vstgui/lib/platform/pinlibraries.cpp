@@ -1,5 +1,6 @@
 #include "../internal.h"
 
+#include <X11/Xlib.h>
 #include <cairo-ft.h>
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
@@ -32,6 +33,7 @@ void pinDrawingLibraries ()
 	void* cairo = pinLibraryOf (reinterpret_cast<const void*> (&cairo_create));
 	pinLibraryOf (reinterpret_cast<const void*> (&FcInit));
 	pinLibraryOf (reinterpret_cast<const void*> (&FT_Init_FreeType));
+	pinLibraryOf (reinterpret_cast<const void*> (&XOpenDisplay));
 	// Pixman comes in through cairo; find it among cairo's dependencies.
 	if (cairo)
 		pinLibraryOf (dlsym (cairo, "pixman_image_create_bits"));
