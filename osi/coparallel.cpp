@@ -106,9 +106,10 @@ void runOnCaller(void* data, OsiJobFunction fn, int first, int count, const int*
         runOnCaller(data, fn, indexOf(first, indices, j));
 }
 
-// A loop called from inside a job runs on that job's worker, with its
-// number and its texts; handing it to the pool could wait forever for
-// workers that are all busy with the outer loop.
+// Runs indices on a worker, with its number and its texts: the jobs handed
+// to it, and every loop called from inside one of them (handing those to the
+// pool could wait forever for workers that are all busy with the outer
+// loop).
 void runOnWorker(OsiThreadPool::OsiThreadPoolInfo* worker, void* data, OsiJobFunction fn, int first, int count,
                  const int* indices)
 {

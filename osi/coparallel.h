@@ -87,7 +87,7 @@ public:
     // One record per worker.
     struct OsiThreadPoolInfo
     {
-        OsiThreadPool* pool;           // the handle that started the pool
+        OsiThreadPool* pool;           // the handle that started the pool (may be gone since)
         OsdThread* thread;             // the worker's thread (the pool holds a reference)
         OsdSemaphore* startSemaphore;  // 0 of 1; signalled to start a job
         string_ext<char>* standardOutput;
