@@ -1,5 +1,7 @@
 #include "coparallel.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -45,8 +47,10 @@ OsiThreadPool ThreadPoolSingleton;
 constexpr int64_t kShareOfRemaining = 1;
 constexpr int64_t kSmallestShare = 4;
 
-// How often a worker that has just finished a job looks for the next one
-// before it goes to sleep: a fraction of a millisecond.
+// How often a thread that expects a semaphore to be signalled soon looks at
+// it before it goes to sleep: a fraction of a millisecond. A worker that has
+// just finished a job expects the next one, of this loop or of the next; the
+// caller expects the workers to finish and to come back free.
 constexpr int kStayAwakeChecks = 8000;
 
 inline void cpuPause()
@@ -54,6 +58,18 @@ inline void cpuPause()
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
+}
+
+int32_t waitAwake(const OsdSemaphore* semaphore, unsigned int milliseconds)
+{
+    for (int spin = 0; spin < kStayAwakeChecks && semaphore->available() == 0; ++spin) {
+        cpuPause();
+        // A pool as large as the machine has one thread more than it has
+        // processors (the caller): let a thread that has work go first.
+        if (spin % 64 == 63)
+            sched_yield();
+    }
+    return semaphore->waitOnSemaphore(milliseconds);
 }
 
 int32_t workers()
@@ -307,14 +323,11 @@ void OsiThreadPool::run(OsiThreadPoolInfo* record, unsigned int threadId)
     __atomic_store_n(&record->threadId, static_cast<int32_t>(threadId), __ATOMIC_RELAXED);
     bool justWorked = false;
     for (;;) {
-        // Right after a job the next one, of this loop or of the next, is
-        // usually on its way: stay awake a little while for it.
-        if (justWorked)
-            for (int spin = 0; spin < kStayAwakeChecks && record->startSemaphore->available() == 0; ++spin)
-                cpuPause();
+        const int32_t started = justWorked ? waitAwake(record->startSemaphore, 50)
+                                           : record->startSemaphore->waitOnSemaphore(50);
         bool stop;
         justWorked = false;
-        if (record->startSemaphore->waitOnSemaphore(50) != kOsdWaitAcquired) {
+        if (started != kOsdWaitAcquired) {
             OsdWaitOnMutex hold(Mutex, kOsdWaitForever);
             stop = Close;
         } else {
@@ -388,7 +401,7 @@ void OsiThreadPool::addRun(void* data, OsiJobFunction fn, int index, int count, 
         runOnCaller(data, fn, index, count, indices);
         return;
     }
-    if (FreeSemaphore->waitOnSemaphore(kOsdWaitForever) == kOsdWaitAcquired) {
+    if (waitAwake(FreeSemaphore, kOsdWaitForever) == kOsdWaitAcquired) {
         OsiThreadPoolInfo* chosen = nullptr;
         {
             OsdWaitOnMutex hold(Mutex, kOsdWaitForever);
@@ -428,7 +441,7 @@ void OsiThreadPool::waitForCompletion()
         // The completion semaphore only wakes the caller early; whether the
         // loop is done is read from the count, so a stale signal cannot end
         // a later loop too soon.
-        CompleteSemaphore->waitOnSemaphore(50);
+        waitAwake(CompleteSemaphore, 50);
         bool done;
         {
             OsdWaitOnMutex hold(Mutex, kOsdWaitForever);
