@@ -70,7 +70,7 @@ bool PLUGIN_API KwVarselEditorView::open (void* parent, const PlatformType& /*ty
 	CBitmap* background = new CBitmap ("background.png");
 	CBitmap* knobBackground = new CBitmap ("knob.png");
 
-	frame = new CFrame (CRect (0, 0, rect.getWidth (), rect.getHeight ()), parent, this);
+	frame = new CFrame (CRect (0, 0, background->getWidth (), background->getHeight ()), parent, this);
 	frame->setBackground (background);
 
 	const CCoord w = knobBackground->getWidth ();

@@ -166,7 +166,10 @@ TEST_F (Editor, GeometryFollowsTheBitmaps)
 	VSTGUI::CFrame* frame = view->getFrame ();
 	ASSERT_NE (frame, nullptr);
 	EXPECT_TRUE (frame->isHeadless ());
-	EXPECT_EQ (frame->getViewSize (), VSTGUI::CRect (0, 0, 260, 190));
+	EXPECT_EQ (frame->getViewSize (), VSTGUI::CRect (0, 0, 260, 190.7));
+	// The view keeps whole pixels.
+	ASSERT_EQ (plugView->getSize (&size), kResultTrue);
+	EXPECT_EQ (size.bottom, 190);
 	ASSERT_EQ (frame->getNbViews (), 3);
 	EXPECT_EQ (frame->getView (0), view->getKnob ());
 	EXPECT_EQ (view->getKnob ()->getViewSize (), VSTGUI::CRect (19, 63.5, 79, 124.5));
