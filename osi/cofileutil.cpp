@@ -14,7 +14,6 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,16 +66,6 @@ bool writeAll(int descriptor, const char* data, size_t count)
 // The document opener: empty for the default.
 char OpenerPath[4096];
 const char* const kDefaultOpener = "/usr/bin/xdg-open";
-
-// Closes every descriptor from first on; in a forked child, where only
-// async-signal-safe calls may be made.
-void closeDescriptorsFrom(int first, int limit)
-{
-    if (::close_range(static_cast<unsigned>(first), ~0U, 0) == 0)
-        return;
-    for (int d = first; d < limit; ++d)
-        ::close(d);
-}
 
 } // namespace
 
@@ -374,11 +363,6 @@ bool openHtmlFile(const char* path)
     Osi_strncpy2(opener, documentOpener(), sizeof opener);
     char* const arguments[] = {opener, document, nullptr};
 
-    rlimit limit{};
-    int descriptorLimit = 1024;
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        descriptorLimit = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
-
     // The child starts the opener in a grandchild and ends at once, so that
     // the opener is never our child and leaves no zombie behind; only
     // async-signal-safe calls are made after fork.
@@ -389,7 +373,7 @@ bool openHtmlFile(const char* path)
         const pid_t grandchild = ::fork();
         if (grandchild != 0)
             ::_exit(grandchild < 0 ? 255 : 0);
-        closeDescriptorsFrom(3, descriptorLimit);
+        closeDescriptorsFrom(3);
         ::execv(opener, arguments);
         ::_exit(255);
     }

@@ -13,7 +13,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/random.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -257,14 +256,7 @@ bool waitForExit(pid_t pid, int timeoutMs)
 // In the forked child: only async-signal-safe calls from here on.
 [[noreturn]] void runProvider(const char* path, char* const* argv, char* const* envp)
 {
-    if (::close_range(3, ~0U, 0) != 0) {
-        rlimit limit;
-        rlim_t last = 65536;
-        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < last)
-            last = limit.rlim_cur;
-        for (rlim_t fd = 3; fd < last; ++fd)
-            ::close(static_cast<int>(fd));
-    }
+    closeDescriptorsFrom(3);
     ::execve(path, argv, envp);
     ::_exit(255);
 }

@@ -3,9 +3,27 @@
 #include <cerrno>
 #include <ctime>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 const char* charIncr(const char* p)
 {
     return p + 1;
+}
+
+void closeDescriptorsFrom(int first)
+{
+    if (first < 0)
+        first = 0;
+    if (::close_range(static_cast<unsigned>(first), ~0U, 0) == 0)
+        return;
+    // Kernels without close_range: every descriptor up to the process's limit.
+    rlimit limit;
+    rlim_t last = 65536;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < last)
+        last = limit.rlim_cur;
+    for (rlim_t fd = static_cast<rlim_t>(first); fd < last; ++fd)
+        ::close(static_cast<int>(fd));
 }
 
 extern "C" char* Osi_strncpy2(char* destination, const char* source, size_t size)

@@ -1,5 +1,6 @@
 // C utilities of the runtime library: character stepping, the bounded string
-// copy, the one sleep of the library and an environment printer.
+// copy, the one sleep of the library, an environment printer, and the
+// descriptor clean-up of a forked child.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,10 @@ inline char* charIncr(char* p)
 {
     return const_cast<char*>(charIncr(static_cast<const char*>(p)));
 }
+
+// Closes every file descriptor from `first` on. Only async-signal-safe calls,
+// so that a forked child can call it before it runs another program.
+void closeDescriptorsFrom(int first);
 
 extern "C" {
 
