@@ -11,6 +11,7 @@ PACKAGES="
   libcairo2-dev libfontconfig-dev fonts-liberation
   libx11-dev xvfb
   libcminpack-dev libfftw3-dev
+  locales
   clang libclang-rt-14-dev
   ardour
 "
