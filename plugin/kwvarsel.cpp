@@ -8,7 +8,9 @@
 
 #include "kwvarsel_ids.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 // ---------------------------------------------------------------------------
 // Low-pass filter
@@ -105,6 +107,55 @@ void VarselLaw::spline_eval (int count, double* in, double* out)
 		double u = out[i];
 		k = knotFor (u, k);
 		out[i] = cubic (k, u);
+	}
+}
+
+VarselLaw::Spans::Spans ()
+{
+	const double inf = std::numeric_limits<double>::infinity ();
+	// Each interval ends just below the next knot, except the first, which
+	// keeps its right end; the second starts just above it.
+	for (int k = 0; k < n; ++k)
+	{
+		lowest[k] = k == 0 ? -inf : k == 1 ? std::nextafter (x[1], inf) : x[k];
+		highest[k] = k == n - 1 ? inf : k == 0 ? x[1] : std::nextafter (x[k + 1], -inf);
+	}
+}
+
+const VarselLaw::Spans VarselLaw::spans;
+
+void VarselLaw::MirrorCursor::eval (int count, const double* angles, double* plus, double* minus,
+                                    bool ordered)
+{
+	int i = 0;
+	while (i < count)
+	{
+		const double first = angles[i];
+		if (!inSpan (kPlus, first))
+			kPlus = firstKnotFor (first);
+		if (!inSpan (kMinus, -first))
+			kMinus = firstKnotFor (-first);
+		// The run: the first angle and the ones right after it that both
+		// intervals serve (-a lies in [lo, hi] when a lies in [-hi, -lo]).
+		// When the angles are in order, those after the first are inside up
+		// to a point and outside beyond it, so that point can be found by
+		// bisection.
+		const double low = std::max (spans.lowest[kPlus], -spans.highest[kMinus]);
+		const double high = std::min (spans.highest[kPlus], -spans.lowest[kMinus]);
+		auto inside = [low, high] (double u) { return low <= u && u <= high; };
+		const double* next = angles + i + 1;
+		const double* last = angles + count;
+		const int end = static_cast<int> (
+		    (ordered ? std::partition_point (next, last, inside) : std::find_if_not (next, last, inside)) -
+		    angles);
+		const Cubic p = cubicOf (kPlus);
+		const Cubic m = cubicOf (kMinus);
+		for (int j = i; j < end; ++j)
+		{
+			plus[j] = p.at (angles[j]);
+			minus[j] = m.at (-angles[j]);
+		}
+		i = end;
 	}
 }
 

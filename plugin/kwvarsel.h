@@ -82,6 +82,26 @@ public:
 		int k = 0;
 	};
 
+	// Evaluates the law at +a and at -a for one angle a after another, each
+	// with the value of eval, for a block of angles at a time. The intervals of
+	// the previous angle are tried first. The angles are taken in runs over
+	// which neither interval changes; each run is one loop with both cubics'
+	// coefficients held constant, which the compiler vectorises.
+	class MirrorCursor
+	{
+	public:
+		// plus[i] = eval (angles[i]) and minus[i] = eval (-angles[i]) for
+		// 0 <= i < count; neither output may overlap the angles. With
+		// `ordered` the caller promises that the angles never go down, or
+		// never go up, which saves looking at each of them to find where the
+		// intervals change.
+		void eval (int count, const double* angles, double* plus, double* minus, bool ordered);
+
+	private:
+		int kPlus = 0;
+		int kMinus = 0;
+	};
+
 	static const int n = 37;
 	// Factor applied to the low-passed far channel.
 	static const double gain;
@@ -131,11 +151,28 @@ private:
 			++k;
 		return k;
 	}
-	static double cubic (int k, double u)
+	// The cubic that holds from one knot onwards.
+	struct Cubic
 	{
-		double dx = u - x[k];
-		return ((d[k] * dx + c[k]) * dx + b[k]) * dx + y[k];
-	}
+		double x, y, b, c, d;
+		double at (double u) const
+		{
+			double dx = u - x;
+			return ((d * dx + c) * dx + b) * dx + y;
+		}
+	};
+	static Cubic cubicOf (int k) { return Cubic {x[k], y[k], b[k], c[k], d[k]}; }
+	static double cubic (int k, double u) { return cubicOf (k).at (u); }
+	// The angles that knot k's cubic serves, both ends included: for every
+	// angle u but NaN, serves (k, u) is lowest[k] <= u && u <= highest[k].
+	struct Spans
+	{
+		Spans ();
+		double lowest[n];
+		double highest[n];
+	};
+	static const Spans spans;
+	static bool inSpan (int k, double u) { return spans.lowest[k] <= u && u <= spans.highest[k]; }
 };
 
 namespace Steinberg {

@@ -9,6 +9,7 @@
 #include "pluginterfaces/vst/vstspeaker.h"
 #include "public.sdk/source/vst/vstparameters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -170,6 +171,19 @@ void KwVarselProcessor::takePanValue (ParamValue normalized)
 	lastValue.store (clamped, std::memory_order_relaxed);
 }
 
+bool KwVarselProcessor::rampInOrder (double from, double to, int32 n)
+{
+	// Angle i is ((n - i) * from + i * to) / n. From one sample to the next
+	// the exact sum of the two products moves by to - from, and each rounded
+	// product is off by no more than 2^-53 n max (|from|, |to|) + 2^-1075.
+	// When the step outweighs the four errors of two neighbours' products,
+	// the sums of the rounded products move its way, and rounding the sums
+	// and the quotients cannot turn them back. The bound below is 2^11 times
+	// that, which also covers its own rounding.
+	const double largest = std::max (std::abs (from), std::abs (to));
+	return std::abs (to - from) >= (static_cast<double> (n) * largest + 1.0) * 0x1p-40;
+}
+
 tresult PLUGIN_API KwVarselProcessor::getState (IBStream* state)
 {
 	const KwStateEntry pan {kPanParamId, panValue ()};
@@ -264,35 +278,41 @@ tresult PLUGIN_API KwVarselProcessor::process (ProcessData& data)
 		return kResultOk;
 	}
 
-	// A ramp from the previous angle (on sample 0) towards the current one.
+	// A ramp from the previous angle (on sample 0) towards the current one,
+	// a chunk at a time: the angles and the law's gains are worked out first,
+	// in loops without dependences between their steps (the gains in runs of
+	// angles that stay within one interval of the law at +a and at -a), then
+	// the filter runs through the chunk.
 	const double N = static_cast<double> (numSamples);
 	const double from = previousAngle;
 	const double to = currentAngle;
-	VarselLaw::Cursor left;
-	VarselLaw::Cursor right;
-	// The angles are worked out a chunk ahead, a loop without dependences
-	// between its steps.
-	constexpr int32 kChunk = 64;
+	// Dividing by a power of two and multiplying by its reciprocal, which is
+	// exact, round the same quotient; the multiplication costs far less.
+	const bool powerOfTwo = (numSamples & (numSamples - 1)) == 0;
+	const double reciprocal = 1.0 / N;
+	const bool ordered = rampInOrder (from, to, numSamples);
+	VarselLaw::MirrorCursor law;
+	constexpr int32 kChunk = 128;
 	double angles[kChunk];
+	double gL[kChunk];
+	double gR[kChunk];
 	for (int32 start = 0; start < numSamples; start += kChunk)
 	{
 		const int32 count = numSamples - start < kChunk ? numSamples - start : kChunk;
 		for (int32 j = 0; j < count; ++j)
 		{
 			const double s = static_cast<double> (start + j);
-			angles[j] = ((N - s) * from + s * to) / N;
+			const double sum = (N - s) * from + s * to;
+			angles[j] = powerOfTwo ? sum * reciprocal : sum / N;
 		}
+		law.eval (count, angles, gL, gR, ordered);
 		const Sample32* chunkIn = in + start;
 		Sample32* chunkL = outL + start;
 		Sample32* chunkR = outR + start;
 		for (int32 j = 0; j < count; ++j)
 		{
 			const double x = static_cast<double> (chunkIn[j]);
-			const double a = angles[j];
-			const double lp = lowPass.y (x);
-			const double gL = left.eval (a);
-			const double gR = right.eval (-a);
-			panSample (a, x, lp, gL, gR, chunkL[j], chunkR[j]);
+			panSample (angles[j], x, lowPass.y (x), gL[j], gR[j], chunkL[j], chunkR[j]);
 		}
 	}
 	previousAngle = currentAngle;

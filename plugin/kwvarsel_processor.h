@@ -49,6 +49,10 @@ public:
 	// restorePanValue; safe to call from any thread.
 	ParamValue panValue () const { return lastValue.load (std::memory_order_relaxed); }
 
+	// Whether the angles of a ramp of n samples from one angle to another, as
+	// process works them out, are sure never to go down, or never to go up.
+	static bool rampInOrder (double from, double to, int32 n);
+
 protected:
 	// Applies one normalised value as a change of the pan angle.
 	void takePanValue (ParamValue normalized);

@@ -3,11 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 namespace {
+
+// The bits of a value, so that the sign of zero and NaN count as well.
+uint64_t bitsOf (double v)
+{
+	uint64_t bits = 0;
+	std::memcpy (&bits, &v, sizeof bits);
+	return bits;
+}
 
 double law (double angle)
 {
@@ -131,6 +142,71 @@ TEST (PanLaw, CursorGivesTheValuesOfSingleEvaluations)
 	VarselLaw::Cursor cursor;
 	for (double a : angles)
 		ASSERT_EQ (cursor.eval (a), law (a)) << "angle " << a;
+}
+
+TEST (PanLaw, MirrorCursorGivesTheValuesAtBothSignsOfEachAngle)
+{
+	const double inf = std::numeric_limits<double>::infinity ();
+	// In order: a dense grid across the table and beyond it with every knot
+	// and both of its neighbours, the same downwards, steps that skip knots,
+	// and one angle over and over.
+	std::vector<double> up;
+	for (int i = 0; i <= 4000; ++i)
+		up.push_back (-100 + i * 0.05);
+	for (int k = 0; k < VarselLaw::n; ++k)
+		for (double a : {VarselLaw::x[k], std::nextafter (VarselLaw::x[k], -1e9), std::nextafter (VarselLaw::x[k], 1e9)})
+			up.push_back (a);
+	std::sort (up.begin (), up.end ());
+	std::vector<double> down (up.rbegin (), up.rend ());
+	std::vector<double> skipping;
+	for (int i = 0; i <= 30; ++i)
+		skipping.push_back (-95 + i * 6.5);
+	const std::vector<double> same (300, 5.0);
+	// Out of order: jumps, returns to a knot, the edges of the table and
+	// beyond, infinities and NaN.
+	const std::vector<double> jumps {-85.0, -85.0, -80.0, -85.0, 90.0, 89.999, 91.0, -90.0,
+	                                 -91.0, 0.0,   -85.0, 5.0,   5.0,  30.0,   -30.0, 30.0,
+	                                 -inf,  inf,   45.0,  std::nan (""), -45.0, 60.0, -1e300, 1e300};
+	// A ramp whose rounding takes it across -80 degrees, back and across
+	// again (between samples 26 and 28).
+	std::vector<double> wobbling;
+	const double from = -80.000000000000043, to = -79.999999999999986;
+	for (int i = 0; i < 52; ++i)
+		wobbling.push_back (((52 - i) * from + i * to) / 52);
+	struct Case
+	{
+		const char* what;
+		const std::vector<double>& angles;
+		bool ordered;
+	};
+	const Case cases[] = {
+	    {"upwards", up, true},
+	    {"downwards", down, true},
+	    {"skipping knots", skipping, true},
+	    {"one angle", same, true},
+	    {"upwards, looked at one by one", up, false},
+	    {"downwards, looked at one by one", down, false},
+	    {"jumps", jumps, false},
+	    {"wobbling across a knot", wobbling, false},
+	};
+	// The angles go in by calls of several lengths; the cursor keeps its
+	// intervals from one call to the next.
+	for (const Case& c : cases)
+		for (int length : {1, 2, 3, 64, 128, 4096})
+		{
+			VarselLaw::MirrorCursor cursor;
+			const int count = static_cast<int> (c.angles.size ());
+			std::vector<double> plus (count), minus (count);
+			for (int start = 0; start < count; start += length)
+				cursor.eval (std::min (length, count - start), c.angles.data () + start, plus.data () + start,
+				             minus.data () + start, c.ordered);
+			for (int i = 0; i < count; ++i)
+			{
+				const double a = c.angles[i];
+				ASSERT_EQ (bitsOf (plus[i]), bitsOf (law (a))) << c.what << ", calls of " << length << ", angle " << a;
+				ASSERT_EQ (bitsOf (minus[i]), bitsOf (law (-a))) << c.what << ", calls of " << length << ", angle " << -a;
+			}
+		}
 }
 
 TEST (LowPassFilter, CoefficientsAreTheBilinearOnePole)

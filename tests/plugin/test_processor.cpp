@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -20,6 +22,23 @@ namespace {
 
 const double kRate = 48000;
 const double G = VarselLaw::gain;
+
+// The bits of a sample, so that the sign of zero counts as well.
+uint32_t bitsOf (float v)
+{
+	uint32_t bits = 0;
+	std::memcpy (&bits, &v, sizeof bits);
+	return bits;
+}
+
+// The angles of a ramp of n samples from a to b.
+std::vector<double> rampAngles (double a, double b, int n)
+{
+	std::vector<double> angles;
+	for (int i = 0; i < n; ++i)
+		angles.push_back (((n - i) * a + i * b) / n);
+	return angles;
+}
 
 class Processor : public ::testing::Test
 {
@@ -64,8 +83,10 @@ protected:
 			double gR = VarselLaw::eval (-a);
 			double L = a < -30 ? x * gL : a > 30 ? lp * (gL * G) : gL * x;
 			double R = a < -30 ? lp * (gR * G) : a > 30 ? x * gR : x * gR;
-			EXPECT_EQ (block.output (0)[i], static_cast<float> (L)) << "sample " << i << " angle " << a;
-			EXPECT_EQ (block.output (1)[i], static_cast<float> (R)) << "sample " << i << " angle " << a;
+			EXPECT_EQ (bitsOf (block.output (0)[i]), bitsOf (static_cast<float> (L)))
+			    << "sample " << i << " angle " << a << ": " << block.output (0)[i] << " for " << L;
+			EXPECT_EQ (bitsOf (block.output (1)[i]), bitsOf (static_cast<float> (R)))
+			    << "sample " << i << " angle " << a << ": " << block.output (1)[i] << " for " << R;
 		}
 	}
 
@@ -127,6 +148,118 @@ TEST_F (Processor, RampAcrossOneBlockThenConstant)
 	expectBlock ({0, 22.5, 45, 67.5}, ref);
 	run (4);
 	expectBlock ({90, 90, 90, 90}, ref);
+}
+
+struct RampCase
+{
+	const char* what;
+	double from;
+	double to;
+	int32 length;
+};
+
+void PrintTo (const RampCase& c, std::ostream* os)
+{
+	*os << c.what;
+}
+
+class ProcessorRamp : public Processor, public ::testing::WithParamInterface<RampCase>
+{
+};
+
+TEST_P (ProcessorRamp, EverySampleFollowsTheLaw)
+{
+	const RampCase& c = GetParam ();
+	// The angles of the values as the parameter computes them.
+	const double from = c.from * 180.0 - 90.0;
+	const double to = c.to * 180.0 - 90.0;
+	LowPassFilter ref (kRate, 1000);
+	run (8, c.from);
+	expectBlock (rampAngles (0.0, from, 8), ref);
+	run (c.length, c.to);
+	expectBlock (rampAngles (from, to, c.length), ref);
+	run (5);
+	expectBlock (std::vector<double> (5, to), ref);
+}
+
+// Ramps just across 5 degrees, a knot: between values a few doubles apart,
+// too close for the ramp to be known to keep its order, and between values
+// 10^-11 apart, close but known to keep it.
+const double kAtFive = 95.0 / 180.0;
+// The value `steps` doubles above the one at 5 degrees (below when negative).
+double aroundFive (int steps)
+{
+	double v = kAtFive;
+	for (int i = 0; i < steps; ++i)
+		v = std::nextafter (v, 2.0);
+	for (int i = 0; i > steps; --i)
+		v = std::nextafter (v, -1.0);
+	return v;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Ramps, ProcessorRamp,
+    ::testing::Values (RampCase {"the whole table in an odd block, a knot or more a sample", 0.0, 1.0, 37},
+                       RampCase {"the whole table back, chunks and a tail", 1.0, 0.0, 509},
+                       RampCase {"the whole table in a power-of-two block", 0.0, 1.0, 64},
+                       RampCase {"one sample past a chunk", 0.25, 0.75, 129},
+                       RampCase {"exactly one chunk", 0.75, 0.25, 128},
+                       RampCase {"slowly on one side", 0.6, 0.9, 500},
+                       RampCase {"-30 to +30, a knot on every sample", 1.0 / 3.0, 2.0 / 3.0, 6},
+                       RampCase {"one sample", 0.1, 0.9, 1},
+                       RampCase {"two samples", 0.9, 0.1, 2},
+                       RampCase {"a few doubles across 5 degrees", aroundFive (-3), aroundFive (3), 255},
+                       RampCase {"a few doubles back across 5 degrees", aroundFive (4), aroundFive (-4), 300},
+                       RampCase {"a hair across 5 degrees", kAtFive - 1e-11, kAtFive + 1e-11, 256},
+                       RampCase {"a hair back across 5 degrees", kAtFive + 1e-11, kAtFive - 1e-11, 333},
+                       RampCase {"back and forth across -80 degrees", 0x1.c71c71c71c6fep-5, 0x1.c71c71c71c723p-5, 52}));
+
+TEST (ProcessorRampCases, TheSmallRampsCrossTheKnotOnBothPaths)
+{
+	auto angle = [] (double value) { return value * 180.0 - 90.0; };
+	const double below = angle (aroundFive (-3)), above = angle (aroundFive (3));
+	const double hairBelow = angle (kAtFive - 1e-11), hairAbove = angle (kAtFive + 1e-11);
+	EXPECT_TRUE (below < 5.0 && above > 5.0);
+	EXPECT_TRUE (hairBelow < 5.0 && hairAbove > 5.0);
+	EXPECT_FALSE (KwVarselProcessor::rampInOrder (below, above, 255));
+	EXPECT_TRUE (KwVarselProcessor::rampInOrder (hairBelow, hairAbove, 256));
+}
+
+TEST (ProcessorRampOrder, RampsSaidToBeInOrderAreInOrder)
+{
+	// Steps of every size down to the last digits, from angles across the
+	// table, at several lengths; both answers must come up.
+	int inOrder = 0;
+	int notSure = 0;
+	for (double from : {-90.0, -80.000000000000043, -30.0, -5.3, 0.0, 1e-300, 5.0, 47.1, 89.9, 90.0})
+		for (int e = 0; e <= 60; ++e)
+			for (double sign : {-1.0, 1.0})
+			{
+				const double to = from + sign * std::ldexp (180.0, -e);
+				if (to < -90.0 || to > 90.0 || to == from)
+					continue;
+				for (int32 n : {1, 2, 3, 52, 255, 256, 512, 4096})
+				{
+					if (!KwVarselProcessor::rampInOrder (from, to, n))
+					{
+						++notSure;
+						continue;
+					}
+					++inOrder;
+					const std::vector<double> angles = rampAngles (from, to, n);
+					for (int32 i = 1; i < n; ++i)
+						ASSERT_FALSE (sign > 0 ? angles[i] < angles[i - 1] : angles[i] > angles[i - 1])
+						    << from << " to " << to << " in " << n << ", sample " << i;
+				}
+			}
+	EXPECT_GT (inOrder, 0);
+	EXPECT_GT (notSure, 0);
+	// This ramp crosses -80 degrees, comes back and crosses again.
+	const double from = -80.000000000000043, to = -79.999999999999986;
+	const std::vector<double> angles = rampAngles (from, to, 52);
+	EXPECT_TRUE (angles[26] >= -80.0 && angles[27] < -80.0);
+	EXPECT_FALSE (KwVarselProcessor::rampInOrder (from, to, 52));
+	EXPECT_TRUE (KwVarselProcessor::rampInOrder (-54.0, 54.0, 512));
 }
 
 TEST_F (Processor, EmptyBlockTakesTheChangeAndTheNextBlockRamps)
