@@ -244,11 +244,13 @@ bool PLUGIN_API KwVarselTest::run (ITestResult* testResult)
 {
 	if (!provider)
 		return false;
-	// Both getters add a reference, given back below.
-	IEditController* controller = provider->getController ();
-	bool controllerOk = isObjectOfType (controller, "EditController");
+	// Both getters add a reference, given back below. The component is asked
+	// for first: a provider may build the controller only once the component
+	// exists.
 	IComponent* component = provider->getComponent ();
 	bool componentOk = isObjectOfType (component, "AudioEffect");
+	IEditController* controller = provider->getController ();
+	bool controllerOk = isObjectOfType (controller, "EditController");
 	if (controller || component)
 		provider->releasePlugIn (component, controller);
 

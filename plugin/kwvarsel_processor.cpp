@@ -22,6 +22,13 @@ const double kNoValue = std::numeric_limits<double>::quiet_NaN ();
 // Twice the low-pass filter's cutoff of 1000 Hz.
 const double kMinSampleRate = 2000.0;
 
+// Whether the pan law can run at this sample rate: at or below twice the
+// filter's cutoff the filter is unstable.
+bool canRunAt (SampleRate rate)
+{
+	return std::isfinite (rate) && rate > kMinSampleRate;
+}
+
 int32 channelCount (SpeakerArrangement arr)
 {
 	return SpeakerArr::getChannelCount (arr);
@@ -107,7 +114,10 @@ tresult PLUGIN_API KwVarselProcessor::setBusArrangements (SpeakerArrangement* in
 		return kResultFalse;
 	if (outputs[0] != SpeakerArr::kStereo)
 		return kResultFalse;
-	return AudioEffect::setBusArrangements (inputs, numIns, outputs, numOuts);
+	// Only the first channel of a stereo input is read: the input bus stays
+	// mono, so that its bus information agrees with getBusArrangement.
+	SpeakerArrangement input = SpeakerArr::kMono;
+	return AudioEffect::setBusArrangements (&input, 1, outputs, numOuts);
 }
 
 tresult PLUGIN_API KwVarselProcessor::getBusArrangement (BusDirection dir, int32 /*index*/,
@@ -131,6 +141,15 @@ tresult PLUGIN_API KwVarselProcessor::canProcessSampleSize (int32 symbolicSample
 	return symbolicSampleSize == kSample32 ? kResultTrue : kResultFalse;
 }
 
+tresult PLUGIN_API KwVarselProcessor::setupProcessing (ProcessSetup& newSetup)
+{
+	// A rate is refused here, where the host asks for it, rather than by the
+	// following activation.
+	if (!canRunAt (newSetup.sampleRate))
+		return kResultFalse;
+	return AudioEffect::setupProcessing (newSetup);
+}
+
 tresult PLUGIN_API KwVarselProcessor::setActive (TBool state)
 {
 	SpeakerArrangement arr = 0;
@@ -138,9 +157,10 @@ tresult PLUGIN_API KwVarselProcessor::setActive (TBool state)
 		return kResultFalse;
 	if (state)
 	{
-		// At or below twice the filter's cutoff the filter is unstable.
+		// setupProcessing takes no other rate; the filter is guarded all the
+		// same.
 		double rate = processSetup.sampleRate;
-		if (!std::isfinite (rate) || rate <= kMinSampleRate)
+		if (!canRunAt (rate))
 			return kResultFalse;
 		delete panLaw;
 		panLaw = new VarselLaw (rate);

@@ -23,8 +23,13 @@ public:
 
 	tresult PLUGIN_API initialize (FUnknown* context) SMTG_OVERRIDE;
 	tresult PLUGIN_API setActive (TBool state) SMTG_OVERRIDE;
+	// Refuses a sample rate that the pan law's filter cannot run at (not
+	// finite, or at most twice its cutoff), keeping the set-up as it was;
+	// otherwise the base's.
+	tresult PLUGIN_API setupProcessing (ProcessSetup& newSetup) SMTG_OVERRIDE;
 	// One input (mono or stereo) and one stereo output; anything else is
-	// refused and the buses stay as they are.
+	// refused and the buses stay as they are. The input bus stays mono either
+	// way.
 	tresult PLUGIN_API setBusArrangements (SpeakerArrangement* inputs, int32 numIns,
 	                                       SpeakerArrangement* outputs, int32 numOuts) SMTG_OVERRIDE;
 	// Mono for the input and stereo for the output, whatever was set.

@@ -133,6 +133,7 @@ FakePlugProvider::~FakePlugProvider ()
 
 Vst::IComponent* PLUGIN_API FakePlugProvider::getComponent ()
 {
+	componentGiven = true;
 	if (component)
 	{
 		component->addRef ();
@@ -143,6 +144,8 @@ Vst::IComponent* PLUGIN_API FakePlugProvider::getComponent ()
 
 Vst::IEditController* PLUGIN_API FakePlugProvider::getController ()
 {
+	if (controllerAfterComponent && !componentGiven)
+		return nullptr;
 	if (controller)
 	{
 		controller->addRef ();

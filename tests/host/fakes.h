@@ -79,8 +79,12 @@ public:
 	tresult PLUGIN_API getComponentUID (FUID& uid) const override;
 
 	int outstanding = 0;
+	// As the SDK's own plug provider does: getController hands out nothing
+	// until getComponent has been called.
+	bool controllerAfterComponent = false;
 
 private:
+	bool componentGiven = false;
 	Vst::IComponent* component;
 	Vst::IEditController* controller;
 };

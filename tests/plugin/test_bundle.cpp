@@ -388,7 +388,8 @@ struct SelfTestRun
 	std::vector<std::string> messages, errors;
 };
 
-SelfTestRun runSelfTest (Module& module, Vst::IComponent* component, Vst::IEditController* controller)
+SelfTestRun runSelfTest (Module& module, Vst::IComponent* component, Vst::IEditController* controller,
+                         bool controllerAfterComponent = false)
 {
 	SelfTestRun r;
 	TUID testCid;
@@ -399,6 +400,7 @@ SelfTestRun runSelfTest (Module& module, Vst::IComponent* component, Vst::IEditC
 	if (!testFactory)
 		return r;
 	auto* provider = new FakePlugProvider (component, controller);
+	provider->controllerAfterComponent = controllerAfterComponent;
 	auto* suite = new FakeTestSuite;
 	EXPECT_EQ (testFactory->createTests (provider, suite), kResultOk);
 	testFactory->release (); // a runner lets go of the factory before running
@@ -421,15 +423,22 @@ SelfTestRun runSelfTest (Module& module, Vst::IComponent* component, Vst::IEditC
 
 TEST_F (Bundle, SelfTestPassesWithTheBundlesObjects)
 {
-	auto plugin = newPlugin ();
-	SelfTestRun r = runSelfTest (*module, plugin->component (), plugin->controller ());
-	ASSERT_EQ (r.tests, 1u);
-	EXPECT_EQ (r.name, "KwVarselTest");
-	EXPECT_EQ (r.description, "Tarvex Varsel Test");
-	EXPECT_EQ (r.passed, 1);
-	EXPECT_EQ (r.messages, (std::vector<std::string> {"Correct IEditController", "Correct IComponent"}));
-	EXPECT_TRUE (r.errors.empty ());
-	EXPECT_EQ (r.outstanding, 0);
+	// Also with a provider that has the controller only once the component
+	// has been asked for, as the SDK's own provider does.
+	for (bool controllerAfterComponent : {false, true})
+	{
+		SCOPED_TRACE (controllerAfterComponent ? "controller after component" : "both at once");
+		auto plugin = newPlugin ();
+		SelfTestRun r = runSelfTest (*module, plugin->component (), plugin->controller (),
+		                             controllerAfterComponent);
+		ASSERT_EQ (r.tests, 1u);
+		EXPECT_EQ (r.name, "KwVarselTest");
+		EXPECT_EQ (r.description, "Tarvex Varsel Test");
+		EXPECT_EQ (r.passed, 1);
+		EXPECT_EQ (r.messages, (std::vector<std::string> {"Correct IEditController", "Correct IComponent"}));
+		EXPECT_TRUE (r.errors.empty ());
+		EXPECT_EQ (r.outstanding, 0);
+	}
 }
 
 TEST_F (Bundle, SelfTestFailsWithForeignObjects)

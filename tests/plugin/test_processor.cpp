@@ -388,7 +388,9 @@ TEST_F (Processor, MissingBuffers)
 			EXPECT_EQ (block.output (0)[i], c.expected) << c.what;
 			if (block.data ().outputs && block.data ().outputs[0].channelBuffers32 &&
 			    block.data ().outputs[0].channelBuffers32[1])
+			{
 				EXPECT_EQ (block.output (1)[i], c.expected) << c.what;
+			}
 		}
 	}
 }
@@ -427,18 +429,22 @@ TEST (ProcessorSetup, BusArrangements)
 	};
 	for (const Case& c : cases)
 	{
+		const size_t index = static_cast<size_t> (&c - cases);
 		std::vector<SpeakerArrangement> ins = c.ins, outs = c.outs;
 		EXPECT_EQ (proc->setBusArrangements (ins.empty () ? nullptr : ins.data (), static_cast<int32> (ins.size ()),
 		                                     outs.empty () ? nullptr : outs.data (), static_cast<int32> (outs.size ())),
 		           c.expected);
 		// Whatever was asked, the processor reports a mono input and a stereo
-		// output; a refused arrangement leaves the buses as they were.
+		// output, and the buses' information says the same (after a refused
+		// request too, a stereo input accepted before it included).
 		SpeakerArrangement arr = 0;
+		BusInfo info {};
 		EXPECT_EQ (proc->getBusArrangement (kInput, 0, arr), kResultOk);
 		EXPECT_EQ (arr, mono);
+		ASSERT_EQ (proc->getBusInfo (kAudio, kInput, 0, info), kResultTrue);
+		EXPECT_EQ (info.channelCount, 1) << "after case " << index;
 		EXPECT_EQ (proc->getBusArrangement (kOutput, 0, arr), kResultOk);
 		EXPECT_EQ (arr, stereo);
-		BusInfo info {};
 		ASSERT_EQ (proc->getBusInfo (kAudio, kOutput, 0, info), kResultTrue);
 		EXPECT_EQ (info.channelCount, 2);
 	}
@@ -448,6 +454,31 @@ TEST (ProcessorSetup, BusArrangements)
 	EXPECT_EQ (proc->canProcessSampleSize (kSample64), kResultFalse);
 	proc->terminate ();
 	proc->release ();
+}
+
+TEST_F (Processor, AnAcceptedStereoInputIsReadAsMono)
+{
+	ASSERT_EQ (proc->setActive (false), kResultOk);
+	SpeakerArrangement in = SpeakerArr::kStereo, out = SpeakerArr::kStereo;
+	ASSERT_EQ (proc->setBusArrangements (&in, 1, &out, 1), kResultTrue);
+	ASSERT_EQ (proc->setActive (true), kResultOk);
+	// A host that took the stereo input sends two channels: only the first is
+	// read, at the centre here.
+	kwhost::ProcessBlock stereoBlock (16, 2, 2);
+	stereoBlock.prepare (16);
+	for (int32 i = 0; i < 16; ++i)
+	{
+		stereoBlock.input (0)[i] = 0.25f * static_cast<float> (i % 5);
+		stereoBlock.input (1)[i] = 100.0f;
+	}
+	ASSERT_EQ (proc->process (stereoBlock.data ()), kResultOk);
+	const double g = VarselLaw::eval (0.0);
+	for (int32 i = 0; i < 16; ++i)
+	{
+		const double x = stereoBlock.input (0)[i];
+		EXPECT_EQ (bitsOf (stereoBlock.output (0)[i]), bitsOf (static_cast<float> (g * x))) << i;
+		EXPECT_EQ (bitsOf (stereoBlock.output (1)[i]), bitsOf (static_cast<float> (x * g))) << i;
+	}
 }
 
 TEST (ProcessorSetup, BusesNamesAndControllerClass)
@@ -475,28 +506,68 @@ TEST (ProcessorSetup, BusesNamesAndControllerClass)
 	proc->release ();
 }
 
-TEST (ProcessorSetup, SampleRatesThatCannotWorkAreRefused)
+TEST (ProcessorSetup, RatesAreRefusedBySetupAndAcceptedRatesActivate)
 {
 	auto* proc = new KwVarselProcessor;
 	ASSERT_EQ (proc->initialize (nullptr), kResultOk);
-	for (double rate : {0.0, -44100.0, std::numeric_limits<double>::quiet_NaN (),
-	                    std::numeric_limits<double>::infinity ()})
+	struct Case
 	{
-		ProcessSetup setup {kRealtime, kSample32, 512, rate};
-		EXPECT_EQ (proc->setupProcessing (setup), kResultFalse) << rate;
+		double rate;
+		bool accepted;
+	};
+	const double inf = std::numeric_limits<double>::infinity ();
+	// At or below twice the filter's cutoff (2000 Hz) the filter would be
+	// unstable; a host hears of it from setupProcessing, not from setActive.
+	const Case cases[] = {
+	    {22050, true},      {32000, true},     {44100, true},      {48000, true},
+	    {88200, true},      {96000, true},     {192000, true},     {384000, true},
+	    {1234.5678, false}, {12345.678, true}, {123456.78, true},  {1234567.8, true},
+	    {2000.5, true},     {2000, false},     {1999.5, false},    {1500, false},
+	    {0, false},         {-44100, false},   {inf, false},       {-inf, false},
+	    {std::numeric_limits<double>::quiet_NaN (), false},
+	};
+	kwhost::ProcessBlock block (256);
+	for (const Case& c : cases)
+	{
+		ProcessSetup setup {kRealtime, kSample32, 256, c.rate};
+		EXPECT_EQ (proc->setupProcessing (setup), c.accepted ? kResultOk : kResultFalse) << c.rate;
+		// Whether or not the rate was taken, the processor activates (at the
+		// last rate it took) and its output stays finite, the filtered far
+		// channel included.
+		ASSERT_EQ (proc->setActive (true), kResultOk) << c.rate;
+		for (int blockIndex = 0; blockIndex < 4; ++blockIndex)
+		{
+			block.prepare (256);
+			for (int32 i = 0; i < 256; ++i)
+				block.input (0)[i] = (i % 2 ? 0.5f : -0.5f);
+			block.changes ().addPoint (kPanParamId, 0, 0.0);
+			ASSERT_EQ (proc->process (block.data ()), kResultOk);
+			for (int32 i = 0; i < 256; ++i)
+			{
+				ASSERT_TRUE (std::isfinite (block.output (0)[i])) << c.rate << " sample " << i;
+				ASSERT_TRUE (std::isfinite (block.output (1)[i])) << c.rate << " sample " << i;
+			}
+		}
+		EXPECT_EQ (proc->setActive (false), kResultOk) << c.rate;
 	}
 	ProcessSetup wide {kRealtime, kSample64, 512, 48000};
 	EXPECT_EQ (proc->setupProcessing (wide), kResultFalse);
-	// Below twice the filter's cutoff the filter would be unstable.
-	ProcessSetup low {kRealtime, kSample32, 512, 1500};
-	EXPECT_EQ (proc->setupProcessing (low), kResultOk);
-	EXPECT_EQ (proc->setActive (true), kResultFalse);
-	ProcessSetup good {kRealtime, kSample32, 512, 44100};
-	EXPECT_EQ (proc->setupProcessing (good), kResultOk);
-	EXPECT_EQ (proc->setActive (true), kResultOk);
-	EXPECT_EQ (proc->setActive (false), kResultOk);
 	proc->terminate ();
 	proc->release ();
+}
+
+TEST_F (Processor, ARefusedRateLeavesTheSetupAsItWas)
+{
+	run (32, 0.0);
+	run (32);
+	ASSERT_EQ (proc->setActive (false), kResultOk);
+	ProcessSetup low {kRealtime, kSample32, 512, 1234.5678};
+	ASSERT_EQ (proc->setupProcessing (low), kResultFalse);
+	ASSERT_EQ (proc->setActive (true), kResultOk);
+	// A fresh filter at the rate taken before.
+	LowPassFilter ref (kRate, 1000);
+	run (16);
+	expectBlock (std::vector<double> (16, -90), ref);
 }
 
 TEST (ProcessorSetup, BeforeActivationOnlyChangesAreTaken)

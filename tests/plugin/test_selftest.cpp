@@ -31,10 +31,12 @@ struct SelfTestRun
 	std::vector<std::string> messages, errors;
 };
 
-SelfTestRun runSelfTest (IComponent* component, IEditController* controller, int* outstanding = nullptr)
+SelfTestRun runSelfTest (IComponent* component, IEditController* controller, int* outstanding = nullptr,
+                         bool controllerAfterComponent = false)
 {
 	SelfTestRun r;
 	auto* provider = new FakePlugProvider (component, controller);
+	provider->controllerAfterComponent = controllerAfterComponent;
 	auto* suite = new FakeTestSuite;
 	FUnknown* factory = KwVarselTestFactory::createInstance (nullptr);
 	ITestFactory* tf = nullptr;
@@ -57,21 +59,27 @@ SelfTestRun runSelfTest (IComponent* component, IEditController* controller, int
 
 TEST (SelfTest, PassesWithThisPluginsObjects)
 {
-	auto* proc = new KwVarselProcessor;
-	auto* ctrl = new KwVarselController;
-	int outstanding = -1;
-	SelfTestRun r = runSelfTest (proc, ctrl, &outstanding);
-	EXPECT_TRUE (r.created);
-	ASSERT_EQ (r.tests, 1u);
-	EXPECT_EQ (r.passed, 1);
-	EXPECT_EQ (r.messages, (std::vector<std::string> {"Correct IEditController", "Correct IComponent"}));
-	EXPECT_TRUE (r.errors.empty ());
-	// Every reference the test took from the provider came back.
-	EXPECT_EQ (outstanding, 0);
-	EXPECT_EQ (proc->getRefCount (), 1);
-	EXPECT_EQ (ctrl->getRefCount (), 1);
-	proc->release ();
-	ctrl->release ();
+	// Also with a provider that has the controller only once the component
+	// has been asked for, as the SDK's own provider does.
+	for (bool controllerAfterComponent : {false, true})
+	{
+		SCOPED_TRACE (controllerAfterComponent ? "controller after component" : "both at once");
+		auto* proc = new KwVarselProcessor;
+		auto* ctrl = new KwVarselController;
+		int outstanding = -1;
+		SelfTestRun r = runSelfTest (proc, ctrl, &outstanding, controllerAfterComponent);
+		EXPECT_TRUE (r.created);
+		ASSERT_EQ (r.tests, 1u);
+		EXPECT_EQ (r.passed, 1);
+		EXPECT_EQ (r.messages, (std::vector<std::string> {"Correct IEditController", "Correct IComponent"}));
+		EXPECT_TRUE (r.errors.empty ());
+		// Every reference the test took from the provider came back.
+		EXPECT_EQ (outstanding, 0);
+		EXPECT_EQ (proc->getRefCount (), 1);
+		EXPECT_EQ (ctrl->getRefCount (), 1);
+		proc->release ();
+		ctrl->release ();
+	}
 }
 
 TEST (SelfTest, ReportsUnknownHalves)
