@@ -78,6 +78,20 @@ tresult PLUGIN_API KwVarselController::setComponentState (IBStream* state)
 	return setState (state);
 }
 
+tresult PLUGIN_API KwVarselController::setParamNormalized (ParamID tag, ParamValue value)
+{
+	const tresult result = EditController::setParamNormalized (tag, value);
+	if (result != kResultOk || tag != kPanParamId)
+		return result;
+	// The editors show what the parameter holds (clamped to [0, 1]). This
+	// also runs for a turn of a knob, which reaches the controller here: the
+	// other editors follow it.
+	const ParamValue stored = getParamNormalized (tag);
+	for (int32 i = 0; i < dependents.total (); ++i)
+		dependents.at (i)->update (tag, stored);
+	return result;
+}
+
 IPlugView* PLUGIN_API KwVarselController::createView (FIDString name)
 {
 	if (name && std::strcmp (name, ViewType::kEditor) == 0)

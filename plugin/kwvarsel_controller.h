@@ -33,6 +33,11 @@ public:
 	tresult PLUGIN_API setState (IBStream* state) SMTG_OVERRIDE;
 	tresult PLUGIN_API setComponentState (IBStream* state) SMTG_OVERRIDE;
 
+	// Sets a parameter as the base does. A new value of "Pan" also moves the
+	// knob and display of every open editor; that is no edit, so the host
+	// hears nothing of it.
+	tresult PLUGIN_API setParamNormalized (ParamID tag, ParamValue value) SMTG_OVERRIDE;
+
 	// "editor" gives a new editor view (one reference); other names null.
 	IPlugView* PLUGIN_API createView (FIDString name) SMTG_OVERRIDE;
 	// Attached editor views join the list of open views, removed ones leave

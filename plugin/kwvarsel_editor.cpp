@@ -142,26 +142,30 @@ void KwVarselEditorView::initParamDisplay (CParamDisplay* display, uint32 tag, i
 	display->setValueNormalized (static_cast<float> (parameter->getNormalized ()));
 }
 
-void KwVarselEditorView::applyPan (ParamValue value)
-{
-	controller->setParamNormalized (kPanParamId, value);
-	controller->performEdit (kPanParamId, value);
-	// Closed editors have no display to move.
-	if (paramDisplay)
-		paramDisplay->setValueNormalized (static_cast<float> (value));
-}
-
 void KwVarselEditorView::valueChanged (CControl* control)
 {
 	if (!control || control->getTag () != static_cast<int32_t> (kPanParamId))
 		return;
-	applyPan (control->getValue ());
+	const ParamValue value = control->getValue ();
+	// The controller passes the new value on to every open editor, this one
+	// included, before the host hears of the edit.
+	controller->setParamNormalized (kPanParamId, value);
+	controller->performEdit (kPanParamId, value);
+	if (paramDisplay)
+		paramDisplay->setValueNormalized (static_cast<float> (value));
 }
 
 void KwVarselEditorView::update (uint32 tag, double value)
 {
-	if (tag == kPanParamId)
-		applyPan (value);
+	if (tag != kPanParamId || !knob)
+		return;
+	knob->setValue (static_cast<float> (value));
+	knob->invalid ();
+	if (paramDisplay)
+	{
+		paramDisplay->setValueNormalized (static_cast<float> (value));
+		paramDisplay->invalid ();
+	}
 }
 
 tresult PLUGIN_API KwVarselEditorView::findParameter (int32, int32, ParamID&) { return kResultFalse; }

@@ -44,7 +44,9 @@ public:
 	// Moves the knob to the value of "Pan" in the container, as a turn of the
 	// knob would (the host hears of it). Nothing while the view is closed.
 	void syncView (ParameterContainer* parameters);
-	// For tag 100: what a turn of the knob to value does.
+	// For tag 100: puts the knob and the display at the value the controller
+	// now holds, and has them redrawn. It tells neither the controller nor
+	// the host: the change came from there. Nothing while the view is closed.
 	void update (uint32 tag, double value);
 	void initTextLabel (VSTGUI::CTextLabel* label, const VSTGUI::CColor& colour, VSTGUI::CFontDesc* font);
 	void initParamDisplay (VSTGUI::CParamDisplay* display, uint32 tag, int precision, const VSTGUI::CColor& colour,
@@ -60,7 +62,6 @@ protected:
 
 private:
 	KwVarselController* varselController () const;
-	void applyPan (ParamValue value);
 };
 
 } // namespace Vst

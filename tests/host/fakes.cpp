@@ -36,6 +36,52 @@ tresult PLUGIN_API RecordingComponentHandler::restartComponent (int32 flags)
 
 // ---------------------------------------------------------------------------
 
+tresult PLUGIN_API FakePlugFrame::resizeView (IPlugView* /*view*/, ViewRect* newSize)
+{
+	if (!newSize)
+		return kInvalidArgument;
+	sizes.push_back (*newSize);
+	return kResultOk;
+}
+
+tresult PLUGIN_API FakePlugFrame::registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd)
+{
+	events = handler;
+	eventFd = fd;
+	return kResultOk;
+}
+
+tresult PLUGIN_API FakePlugFrame::unregisterEventHandler (Linux::IEventHandler* handler)
+{
+	if (handler == events)
+		events = nullptr;
+	return kResultOk;
+}
+
+tresult PLUGIN_API FakePlugFrame::registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
+{
+	timer = handler;
+	interval = milliseconds;
+	return kResultOk;
+}
+
+tresult PLUGIN_API FakePlugFrame::unregisterTimer (Linux::ITimerHandler* handler)
+{
+	if (handler == timer)
+		timer = nullptr;
+	return kResultOk;
+}
+
+void FakePlugFrame::runOnce ()
+{
+	if (events)
+		events->onFDIsSet (eventFd);
+	if (timer)
+		timer->onTimer ();
+}
+
+// ---------------------------------------------------------------------------
+
 tresult PLUGIN_API TestStream::read (void* buffer, int32 numBytes, int32* numBytesRead)
 {
 	if (numBytesRead)

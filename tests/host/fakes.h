@@ -1,11 +1,12 @@
 // Host-side fakes for tests: a component handler that records edits, host
-// streams that fail or fall short, and the test runner's plug provider,
-// suite and result.
+// streams that fail or fall short, a host's frame for an editor view with its
+// run loop, and the test runner's plug provider, suite and result.
 #pragma once
 
 #include "refcounted.h"
 
 #include "pluginterfaces/base/ibstream.h"
+#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/test/itest.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -37,6 +38,29 @@ public:
 	tresult PLUGIN_API restartComponent (int32 flags) override;
 
 	std::vector<Call> calls;
+};
+
+// A host's frame for one editor view, with a run loop: it records the sizes
+// the view asks for, and keeps the one event handler and the one timer the
+// view registers.
+class FakePlugFrame : public RefCounted<IPlugFrame, Linux::IRunLoop>
+{
+public:
+	tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override;
+	tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd) override;
+	tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* handler) override;
+	tresult PLUGIN_API registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds) override;
+	tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* handler) override;
+
+	// One round of the loop: the descriptor's handler (as if it were
+	// readable), then the timer.
+	void runOnce ();
+
+	std::vector<ViewRect> sizes;
+	Linux::ITimerHandler* timer {nullptr};
+	Linux::TimerInterval interval {0};
+	Linux::IEventHandler* events {nullptr};
+	Linux::FileDescriptor eventFd {-1};
 };
 
 // A host stream over a byte vector. It can be limited: past `writeLimit`

@@ -47,46 +47,6 @@ std::vector<RecordingComponentHandler::Call> performs (const RecordingComponentH
 	return out;
 }
 
-// A host's frame for the view, with a run loop.
-class HostFrame : public kwhost::RefCounted<IPlugFrame, Linux::IRunLoop>
-{
-public:
-	tresult PLUGIN_API resizeView (IPlugView*, ViewRect* newSize) override
-	{
-		sizes.push_back (*newSize);
-		return kResultOk;
-	}
-	tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* h, Linux::FileDescriptor fd) override
-	{
-		events = h;
-		eventFd = fd;
-		return kResultOk;
-	}
-	tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* h) override
-	{
-		if (h == events)
-			events = nullptr;
-		return kResultOk;
-	}
-	tresult PLUGIN_API registerTimer (Linux::ITimerHandler* h, Linux::TimerInterval ms) override
-	{
-		timer = h;
-		interval = ms;
-		return kResultOk;
-	}
-	tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* h) override
-	{
-		if (h == timer)
-			timer = nullptr;
-		return kResultOk;
-	}
-	std::vector<ViewRect> sizes;
-	Linux::ITimerHandler* timer {nullptr};
-	Linux::TimerInterval interval {0};
-	Linux::IEventHandler* events {nullptr};
-	Linux::FileDescriptor eventFd {-1};
-};
-
 class Editor : public ::testing::Test
 {
 protected:
@@ -413,21 +373,108 @@ TEST_F (Editor, RestoredStateMovesEveryOpenEditor)
 	closeView (first);
 }
 
-TEST_F (Editor, ClosedViewsIgnoreSyncAndSurviveUpdate)
+TEST_F (Editor, ClosedViewsIgnoreSyncAndUpdate)
 {
 	auto* view = static_cast<KwVarselEditorView*> (controller->createView ("editor"));
 	ParameterContainer parameters;
 	parameters.addParameter (newPanParameter ())->setNormalized (0.25);
 	view->syncView (&parameters);
-	EXPECT_TRUE (handler->calls.empty ());
-	// update works without a display to move.
 	view->update (kPanParamId, 0.3);
-	EXPECT_EQ (controller->getParamNormalized (kPanParamId), 0.3);
-	ASSERT_EQ (handler->calls.size (), 1u);
-	EXPECT_EQ (handler->calls[0].value, 0.3);
 	view->update (5, 0.9);
-	EXPECT_EQ (handler->calls.size (), 1u);
+	EXPECT_TRUE (handler->calls.empty ());
+	EXPECT_EQ (controller->getParamNormalized (kPanParamId), 0.5);
 	view->release ();
+}
+
+// The rectangles a frame was asked to redraw include `area`.
+bool redraws (VSTGUI::CFrame* frame, const VSTGUI::CRect& area)
+{
+	for (const VSTGUI::CRect& r : frame->getInvalidRects ())
+		if (r.left <= area.left && r.top <= area.top && r.right >= area.right && r.bottom >= area.bottom)
+			return true;
+	return false;
+}
+
+TEST_F (Editor, HostChangesOfPanMoveEveryOpenEditorWithoutAnEdit)
+{
+	KwVarselEditorView* first = openView ();
+	KwVarselEditorView* second = openView ();
+	struct Case
+	{
+		double value;
+		float knob;
+		const char* display;
+	};
+	// Values beyond the range are held clamped, and shown so.
+	for (const Case& c : {Case {0.75, 0.75f, "45.0"}, Case {0.25, 0.25f, "-45.0"}, Case {1.5, 1.f, "90.0"},
+	                      Case {-0.5, 0.f, "-90.0"}, Case {0.5, 0.5f, "0.0"}})
+	{
+		for (KwVarselEditorView* view : {first, second})
+			view->getFrame ()->clearInvalidRects ();
+		EXPECT_EQ (controller->setParamNormalized (kPanParamId, c.value), kResultOk) << c.value;
+		for (KwVarselEditorView* view : {first, second})
+		{
+			EXPECT_EQ (view->getKnob ()->getValue (), c.knob) << c.value;
+			EXPECT_EQ (view->getParamDisplay ()->getDisplayString (), c.display) << c.value;
+			EXPECT_TRUE (redraws (view->getFrame (), view->getKnob ()->getViewSize ())) << c.value;
+			EXPECT_TRUE (redraws (view->getFrame (), view->getParamDisplay ()->getViewSize ())) << c.value;
+		}
+	}
+	EXPECT_TRUE (handler->calls.empty ()) << "a change the host made went back to it";
+
+	// A parameter the controller does not have moves nothing.
+	controller->setParamNormalized (kPanParamId, 0.75);
+	EXPECT_EQ (controller->setParamNormalized (7, 0.1), kResultFalse);
+	first->update (7, 0.1);
+	EXPECT_EQ (first->getKnob ()->getValue (), 0.75f);
+	EXPECT_EQ (second->getParamDisplay ()->getDisplayString (), "45.0");
+
+	// A closed editor is out of the list; the open one still follows.
+	closeView (second);
+	EXPECT_EQ (controller->setParamNormalized (kPanParamId, 0.25), kResultOk);
+	EXPECT_EQ (first->getKnob ()->getValue (), 0.25f);
+	EXPECT_EQ (first->getParamDisplay ()->getDisplayString (), "-45.0");
+	EXPECT_TRUE (handler->calls.empty ());
+	closeView (first);
+}
+
+TEST_F (Editor, ADragInOneEditorMovesTheOthers)
+{
+	controller->setKnobMode (kLinearMode);
+	KwVarselEditorView* dragged = openView ();
+	KwVarselEditorView* other = openView ();
+	IHeadlessView* headless = nullptr;
+	ASSERT_EQ (dragged->queryInterface (IHeadlessView::iid, reinterpret_cast<void**> (&headless)), kResultOk);
+	headless->mouse (IHeadlessView::kMouseDown, 49, 94, VSTGUI::kLButton, nullptr);
+	for (int y = 89; y >= 44; y -= 5)
+	{
+		headless->mouse (IHeadlessView::kMouseMoved, 52, y, VSTGUI::kLButton, nullptr);
+		// The other editor keeps up at every step.
+		EXPECT_EQ (other->getKnob ()->getValue (), dragged->getKnob ()->getValue ()) << y;
+	}
+	headless->mouse (IHeadlessView::kMouseUp, 52, 44, 0, nullptr);
+	headless->release ();
+
+	EXPECT_NEAR (other->getKnob ()->getValue (), 0.75, 1e-6);
+	EXPECT_EQ (other->getParamDisplay ()->getDisplayString (), "45.0");
+	// One gesture: a begin, the turns, an end, and nothing for the editor
+	// that followed.
+	ASSERT_EQ (handler->calls.size (), 12u);
+	EXPECT_EQ (handler->calls.front ().kind, RecordingComponentHandler::kBegin);
+	EXPECT_EQ (handler->calls.back ().kind, RecordingComponentHandler::kEnd);
+	EXPECT_EQ (performs (*handler).size (), 10u);
+	for (const auto& c : handler->calls)
+		EXPECT_EQ (c.id, kPanParamId);
+
+	// And the other way round: a turn of the second editor's knob.
+	handler->calls.clear ();
+	other->getKnob ()->setValue (0.25f);
+	other->getKnob ()->valueChanged ();
+	EXPECT_EQ (dragged->getKnob ()->getValue (), 0.25f);
+	EXPECT_EQ (dragged->getParamDisplay ()->getDisplayString (), "-45.0");
+	EXPECT_EQ (performs (*handler).size (), 1u);
+	closeView (other);
+	closeView (dragged);
 }
 
 TEST_F (Editor, OpensOnAControllerWithoutItsParameter)
@@ -472,7 +519,7 @@ TEST_F (Editor, AnswersTheHostsQuestions)
 
 TEST_F (Editor, HostFrameLearnsTheSizeAndGivesTheIdleTimer)
 {
-	auto* host = new HostFrame;
+	auto* host = new kwhost::FakePlugFrame;
 	IPlugView* view = controller->createView ("editor");
 	view->setFrame (host);
 	ASSERT_EQ (view->attached (nullptr, kPlatformTypeX11EmbedWindowID), kResultOk);
@@ -496,7 +543,7 @@ TEST_F (Editor, EmbedsIntoAnX11WindowAndRunsOnTheHostsLoop)
 	if (!x.available ())
 		GTEST_SKIP () << "no virtual X server (install xvfb)";
 	const unsigned long parent = x.createParentWindow (400, 300);
-	auto* host = new HostFrame;
+	auto* host = new kwhost::FakePlugFrame;
 	IPlugView* view = controller->createView ("editor");
 	view->setFrame (host);
 	ASSERT_EQ (view->attached (reinterpret_cast<void*> (parent), kPlatformTypeX11EmbedWindowID), kResultOk);

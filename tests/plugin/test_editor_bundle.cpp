@@ -1,6 +1,7 @@
 // The editor of the built bundle, opened as a host without a display opens
 // it: createView ("editor") on the controller, attached without a parent,
-// drawn into memory and driven with mouse events through IHeadlessView.
+// drawn into memory and driven with mouse events through IHeadlessView; and
+// embedded into host windows on a virtual X server.
 #include "fakes.h"
 #include "kwvarsel_state.h"
 #include "kwhost.h"
@@ -8,10 +9,15 @@
 #include "pluginterfaces/gui/iplugview.h"
 #include "public.sdk/source/vst/iheadlessview.h"
 #include "vstgui/standin.h"
+#include "vstgui/testing/xserver.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+// After the test framework: Xlib defines None.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -84,10 +90,25 @@ protected:
 
 	void openEditor ()
 	{
-		view = plugin->controller ()->createView ("editor");
+		view = openAnother ();
 		ASSERT_NE (view, nullptr);
-		ASSERT_EQ (view->attached (nullptr, kPlatformTypeX11EmbedWindowID), kResultOk);
 		ASSERT_EQ (view->queryInterface (Vst::IHeadlessView::iid, reinterpret_cast<void**> (&headless)), kResultOk);
+	}
+	// One more editor of the same controller, attached without a parent.
+	IPlugView* openAnother ()
+	{
+		IPlugView* another = plugin->controller ()->createView ("editor");
+		EXPECT_NE (another, nullptr);
+		if (another)
+		{
+			EXPECT_EQ (another->attached (nullptr, kPlatformTypeX11EmbedWindowID), kResultOk);
+		}
+		return another;
+	}
+	static void closeAnother (IPlugView* another)
+	{
+		EXPECT_EQ (another->removed (), kResultOk);
+		EXPECT_EQ (another->release (), 0u);
 	}
 	void closeEditor ()
 	{
@@ -109,16 +130,52 @@ protected:
 		openEditor ();
 		return render ();
 	}
-	Picture render ()
+	Picture render () { return render (view); }
+	static Picture render (IPlugView* which)
 	{
 		Picture p;
 		ViewRect size;
-		EXPECT_EQ (view->getSize (&size), kResultTrue);
+		EXPECT_EQ (which->getSize (&size), kResultTrue);
 		p.width = size.getWidth ();
 		p.height = size.getHeight ();
 		p.pixels.assign (static_cast<size_t> (p.width * p.height), 0);
-		EXPECT_EQ (headless->render (p.pixels.data (), p.width, p.height, p.width * 4), kResultTrue);
+		Vst::IHeadlessView* drawing = nullptr;
+		EXPECT_EQ (which->queryInterface (Vst::IHeadlessView::iid, reinterpret_cast<void**> (&drawing)), kResultOk);
+		if (drawing)
+		{
+			EXPECT_EQ (drawing->render (p.pixels.data (), p.width, p.height, p.width * 4), kResultTrue);
+			drawing->release ();
+		}
 		return p;
+	}
+	// Drags the open editor's knob 40 pixels up in the linear knob mode: from
+	// 0.5 to 0.7 in two moves.
+	void dragKnobUp ()
+	{
+		FUnknownPtr<Vst::IEditController2> knobModes (plugin->controller ());
+		ASSERT_TRUE (knobModes);
+		knobModes->setKnobMode (Vst::kLinearMode);
+		int32 answer = 0;
+		EXPECT_EQ (headless->mouse (Vst::IHeadlessView::kMouseDown, 49, 94, VSTGUI::kLButton, &answer), kResultTrue);
+		EXPECT_EQ (answer, VSTGUI::kMouseEventHandled);
+		headless->mouse (Vst::IHeadlessView::kMouseMoved, 49, 74, VSTGUI::kLButton, nullptr);
+		headless->mouse (Vst::IHeadlessView::kMouseMoved, 49, 54, VSTGUI::kLButton, nullptr);
+		headless->mouse (Vst::IHeadlessView::kMouseUp, 49, 54, 0, nullptr);
+		knobModes->setKnobMode (Vst::kCircularMode);
+	}
+	// What the host heard of dragKnobUp: one begin, the two moves, one end,
+	// all of "Pan".
+	void expectTheDragsGesture ()
+	{
+		ASSERT_EQ (handler->calls.size (), 4u);
+		EXPECT_EQ (handler->calls[0].kind, RecordingComponentHandler::kBegin);
+		EXPECT_EQ (handler->calls[1].kind, RecordingComponentHandler::kPerform);
+		EXPECT_NEAR (handler->calls[1].value, 0.6, 1e-6);
+		EXPECT_EQ (handler->calls[2].kind, RecordingComponentHandler::kPerform);
+		EXPECT_NEAR (handler->calls[2].value, 0.7, 1e-6);
+		EXPECT_EQ (handler->calls[3].kind, RecordingComponentHandler::kEnd);
+		for (const auto& call : handler->calls)
+			EXPECT_EQ (call.id, kPan);
 	}
 	// The bundle's background with a text drawn as the display draws it,
 	// drawn in this process.
@@ -201,28 +258,10 @@ TEST_F (EditorBundle, DisplayReadsTheAngle)
 
 TEST_F (EditorBundle, DraggingTheKnobEditsPanInTheHost)
 {
-	FUnknownPtr<Vst::IEditController2> knobModes (plugin->controller ());
-	ASSERT_TRUE (knobModes);
-	knobModes->setKnobMode (Vst::kLinearMode);
 	openEditor ();
 	handler->calls.clear ();
-	int32 answer = 0;
-	ASSERT_EQ (headless->mouse (Vst::IHeadlessView::kMouseDown, 49, 94, VSTGUI::kLButton, &answer), kResultTrue);
-	EXPECT_EQ (answer, VSTGUI::kMouseEventHandled);
-	headless->mouse (Vst::IHeadlessView::kMouseMoved, 49, 74, VSTGUI::kLButton, nullptr);
-	headless->mouse (Vst::IHeadlessView::kMouseMoved, 49, 54, VSTGUI::kLButton, nullptr);
-	headless->mouse (Vst::IHeadlessView::kMouseUp, 49, 54, 0, nullptr);
-	knobModes->setKnobMode (Vst::kCircularMode);
-
-	ASSERT_EQ (handler->calls.size (), 4u);
-	EXPECT_EQ (handler->calls[0].kind, RecordingComponentHandler::kBegin);
-	EXPECT_EQ (handler->calls[1].kind, RecordingComponentHandler::kPerform);
-	EXPECT_NEAR (handler->calls[1].value, 0.6, 1e-6);
-	EXPECT_EQ (handler->calls[2].kind, RecordingComponentHandler::kPerform);
-	EXPECT_NEAR (handler->calls[2].value, 0.7, 1e-6);
-	EXPECT_EQ (handler->calls[3].kind, RecordingComponentHandler::kEnd);
-	for (const auto& call : handler->calls)
-		EXPECT_EQ (call.id, kPan);
+	dragKnobUp ();
+	expectTheDragsGesture ();
 	EXPECT_NEAR (plugin->controller ()->getParamNormalized (kPan), 0.7, 1e-6);
 	// The display followed: the picture matches one drawn at 0.7.
 	const Picture dragged = render ();
@@ -252,6 +291,171 @@ TEST_F (EditorBundle, ComponentStateMovesTheOpenEditorsKnob)
 	// The open editor now looks as one opened at 0.25.
 	const Picture restored = render ();
 	EXPECT_EQ (restored.differences (quarter, VSTGUI::CRect (0, 0, restored.width, restored.height)), 0);
+}
+
+TEST_F (EditorBundle, HostChangesOfPanMoveEveryOpenEditor)
+{
+	const Picture threeQuarters = editorAt (0.75);
+	const Picture quarter = editorAt (0.25);
+	const VSTGUI::CRect whole (0, 0, quarter.width, quarter.height);
+	Vst::IEditController* controller = plugin->controller ();
+	handler->calls.clear ();
+
+	// One editor: it now looks as one opened at 0.75.
+	ASSERT_EQ (controller->setParamNormalized (kPan, 0.75), kResultOk);
+	const Picture moved = render ();
+	EXPECT_GT (moved.differences (quarter, kKnobArea), 20);
+	EXPECT_EQ (moved.differences (threeQuarters, whole), 0);
+	EXPECT_EQ (moved.differences (backgroundWithText ("45.0", moved.width, moved.height), kDisplay, 2), 0);
+
+	// Two editors: both follow, back and forth.
+	IPlugView* second = openAnother ();
+	ASSERT_NE (second, nullptr);
+	ASSERT_EQ (controller->setParamNormalized (kPan, 0.25), kResultOk);
+	EXPECT_EQ (render ().differences (quarter, whole), 0);
+	EXPECT_EQ (render (second).differences (quarter, whole), 0);
+	ASSERT_EQ (controller->setParamNormalized (kPan, 0.75), kResultOk);
+	for (IPlugView* each : {view, second})
+	{
+		const Picture p = render (each);
+		EXPECT_EQ (p.differences (threeQuarters, whole), 0);
+		EXPECT_EQ (p.differences (backgroundWithText ("45.0", p.width, p.height), kDisplay, 2), 0);
+	}
+	EXPECT_TRUE (handler->calls.empty ()) << "a change the host made went back to it";
+	closeAnother (second);
+}
+
+TEST_F (EditorBundle, ADragInOneEditorMovesTheOther)
+{
+	openEditor ();
+	IPlugView* other = openAnother ();
+	ASSERT_NE (other, nullptr);
+	const Picture before = render (other);
+	handler->calls.clear ();
+	dragKnobUp ();
+	// Exactly one gesture reached the host, none for the editor that followed.
+	expectTheDragsGesture ();
+	// The other editor shows what the dragged one shows.
+	const Picture dragged = render ();
+	const Picture followed = render (other);
+	EXPECT_GT (followed.differences (before, kKnobArea), 20);
+	EXPECT_EQ (followed.differences (dragged, VSTGUI::CRect (0, 0, dragged.width, dragged.height)), 0);
+	EXPECT_EQ (followed.differences (backgroundWithText ("36.0", followed.width, followed.height), kDisplay, 2), 0);
+	closeAnother (other);
+}
+
+// The pixels of the one child window of `parent` (the embedded editor), as
+// opaque ARGB.
+Picture windowPicture (Display* display, unsigned long parent)
+{
+	Picture p;
+	Window root = 0, up = 0, *children = nullptr;
+	unsigned int count = 0;
+	if (!XQueryTree (display, parent, &root, &up, &children, &count) || count != 1)
+	{
+		if (children)
+			XFree (children);
+		return p;
+	}
+	const Window child = children[0];
+	XFree (children);
+	XWindowAttributes attributes;
+	if (!XGetWindowAttributes (display, child, &attributes))
+		return p;
+	XImage* image = XGetImage (display, child, 0, 0, static_cast<unsigned> (attributes.width),
+	                           static_cast<unsigned> (attributes.height), AllPlanes, ZPixmap);
+	if (!image)
+		return p;
+	p.width = attributes.width;
+	p.height = attributes.height;
+	p.pixels.resize (static_cast<size_t> (p.width * p.height));
+	for (int y = 0; y < p.height; ++y)
+		for (int x = 0; x < p.width; ++x)
+			p.pixels[static_cast<size_t> (y * p.width + x)] =
+			    0xFF000000u | static_cast<uint32> (XGetPixel (image, x, y) & 0xFFFFFF);
+	XDestroyImage (image);
+	return p;
+}
+
+TEST_F (EditorBundle, HostChangesOfPanRepaintTheEditorsWindows)
+{
+	vstgui_standin::VirtualXServer x;
+	if (!x.available ())
+		GTEST_SKIP () << "no virtual X server (install xvfb)";
+	const Picture threeQuarters = editorAt (0.75);
+	const Picture quarter = editorAt (0.25);
+	closeEditor ();
+	const VSTGUI::CRect whole (0, 0, quarter.width, quarter.height);
+
+	// Two editors, each in a host window with a run loop of its own. The
+	// windows sit side by side: the server keeps no pixels of covered ones.
+	struct Embedded
+	{
+		unsigned long parent;
+		FakePlugFrame* host;
+		IPlugView* view;
+	};
+	std::vector<Embedded> editors;
+	// Removed and released however the test ends.
+	struct Cleanup
+	{
+		std::vector<Embedded>& editors;
+		~Cleanup ()
+		{
+			for (Embedded& e : editors)
+			{
+				EXPECT_EQ (e.view->removed (), kResultOk);
+				e.view->setFrame (nullptr);
+				EXPECT_EQ (e.view->release (), 0u);
+				e.host->release ();
+			}
+		}
+	} cleanup {editors};
+	for (int i = 0; i < 2; ++i)
+	{
+		Embedded e {x.createParentWindow (300, 240), new FakePlugFrame, plugin->controller ()->createView ("editor")};
+		if (!e.view)
+			e.host->release ();
+		ASSERT_NE (e.view, nullptr);
+		XMoveWindow (x.display (), e.parent, 320 * i, 0);
+		XSync (x.display (), False);
+		editors.push_back (e);
+		e.view->setFrame (e.host);
+		ASSERT_EQ (e.view->attached (reinterpret_cast<void*> (e.parent), kPlatformTypeX11EmbedWindowID), kResultOk);
+		ASSERT_NE (e.host->timer, nullptr);
+		ASSERT_NE (e.host->events, nullptr);
+	}
+	// Runs the hosts' loops until every window shows the picture (or gives
+	// up after about two seconds); true when they all do.
+	auto showAll = [&] (const Picture& expected) {
+		for (int round = 0; round < 200; ++round)
+		{
+			bool all = true;
+			for (Embedded& e : editors)
+			{
+				e.host->runOnce ();
+				XSync (x.display (), False);
+				const Picture shown = windowPicture (x.display (), e.parent);
+				all = all && shown.width == expected.width && shown.height == expected.height &&
+				      shown.differences (expected, whole) == 0;
+			}
+			if (all)
+				return true;
+			usleep (10000);
+		}
+		return false;
+	};
+	ASSERT_TRUE (showAll (quarter)) << "the editors never painted";
+	handler->calls.clear ();
+
+	ASSERT_EQ (plugin->controller ()->setParamNormalized (kPan, 0.75), kResultOk);
+	EXPECT_TRUE (showAll (threeQuarters)) << "a window kept the old angle";
+	const Picture shown = windowPicture (x.display (), editors[0].parent);
+	EXPECT_GT (shown.differences (quarter, kKnobArea), 20);
+	EXPECT_EQ (shown.differences (backgroundWithText ("45.0", shown.width, shown.height), kDisplay, 2), 0);
+	ASSERT_EQ (plugin->controller ()->setParamNormalized (kPan, 0.25), kResultOk);
+	EXPECT_TRUE (showAll (quarter)) << "a window kept the old angle";
+	EXPECT_TRUE (handler->calls.empty ()) << "a change the host made went back to it";
 }
 
 } // namespace
