@@ -122,21 +122,64 @@ void runOnCaller(void* data, OsiJobFunction fn, int first, int count, const int*
         runOnCaller(data, fn, indexOf(first, indices, j));
 }
 
-// Runs indices on a worker, with its number and its texts: the jobs handed
-// to it, and every loop called from inside one of them (handing those to the
-// pool could wait forever for workers that are all busy with the outer
-// loop).
-void runOnWorker(OsiThreadPool::OsiThreadPoolInfo* worker, void* data, OsiJobFunction fn, int first, int count,
-                 const int* indices)
+// Moves a worker's texts to the front of the lists and empties them; the
+// caller holds the pool mutex.
+void moveTextsToLists(OsiThreadPool::OsiThreadPoolInfo& worker)
+{
+    if (!worker.standardOutput->empty()) {
+        OsiThreadPool::StdOutStringList.push_front(*worker.standardOutput);
+        OsiThreadPool::HasStdOut = true;
+        worker.standardOutput->clear();
+    }
+    if (!worker.standardError->empty()) {
+        OsiThreadPool::StdErrStringList.push_front(*worker.standardError);
+        OsiThreadPool::HasStdErr = true;
+        worker.standardError->clear();
+    }
+}
+
+// Runs the jobs of a piece handed to a worker, with its number and its
+// texts. Every job finds the texts empty: what a job wrote goes to the lists
+// before the next job starts (that of the last job goes when the piece is
+// reported done), so a job that replaces its text loses nobody else's.
+// Only jobs that wrote something cost a lock.
+void runPieceOnWorker(OsiThreadPool::OsiThreadPoolInfo* worker, void* data, OsiJobFunction fn, int first, int count,
+                      const int* indices)
 {
     const int threadNo = worker->workerNumber;
     string_ext<char>& output = *worker->standardOutput;
-    if (indices)
-        for (int j = 0; j < count; ++j)
-            fn(data, indices[j], threadNo, output);
-    else
-        for (int j = 0; j < count; ++j)
-            fn(data, first + j, threadNo, output);
+    const string_ext<char>& error = *worker->standardError;
+    for (int j = 0; j < count; ++j) {
+        if (j > 0 && (!output.empty() || !error.empty())) {
+            OsdWaitOnMutex hold(OsiThreadPool::Mutex, kOsdWaitForever);
+            moveTextsToLists(*worker);
+        }
+        fn(data, indexOf(first, indices, j), threadNo, output);
+    }
+}
+
+// Runs a loop called from inside a job on a worker, inline on that worker
+// (handing it to the pool could wait forever for workers that are all busy
+// with the outer loop). Each of its jobs gets empty texts of its own, which
+// afterwards join the texts of the job that called the loop.
+void runNestedOnWorker(OsiThreadPool::OsiThreadPoolInfo* worker, void* data, OsiJobFunction fn, int first,
+                       int count, const int* indices)
+{
+    string_ext<char>* const callerOutput = worker->standardOutput;
+    string_ext<char>* const callerError = worker->standardError;
+    string_ext<char> output;
+    string_ext<char> error;
+    worker->standardOutput = &output;
+    worker->standardError = &error;
+    for (int j = 0; j < count; ++j) {
+        output.clear();
+        error.clear();
+        fn(data, indexOf(first, indices, j), worker->workerNumber, output);
+        *callerOutput += output;
+        *callerError += error;
+    }
+    worker->standardOutput = callerOutput;
+    worker->standardError = callerError;
 }
 
 // Hands count jobs (first, first + 1, ... or the entries of indices) to the
@@ -336,7 +379,7 @@ void OsiThreadPool::run(OsiThreadPoolInfo* record, unsigned int threadId)
             const OsiJobFunction fn = record->jobFunction;
             const int count = record->jobCount;
             if (fn)
-                runOnWorker(record, record->jobData, fn, record->jobIndex, count, record->jobIndices);
+                runPieceOnWorker(record, record->jobData, fn, record->jobIndex, count, record->jobIndices);
 
             bool loopDone;
             {
@@ -347,16 +390,7 @@ void OsiThreadPool::run(OsiThreadPoolInfo* record, unsigned int threadId)
                 stop = Close;
                 // The texts go to the lists before the job counts as done,
                 // so the caller never finishes a loop without its last text.
-                if (!record->standardOutput->empty()) {
-                    StdOutStringList.push_front(*record->standardOutput);
-                    HasStdOut = true;
-                    record->standardOutput->clear();
-                }
-                if (!record->standardError->empty()) {
-                    StdErrStringList.push_front(*record->standardError);
-                    HasStdErr = true;
-                    record->standardError->clear();
-                }
+                moveTextsToLists(*record);
                 --ActiveThreads;
                 RunCount -= count;
                 loopDone = RunCount <= 0;
@@ -518,7 +552,7 @@ void parallelFor(void* data, OsiJobFunction fn, int start, int end, bool serial)
     const int64_t total = static_cast<int64_t>(end) - start;
     if (OsiThreadPool::OsiThreadPoolInfo* worker = callingWorker()) {
         for (int64_t i = 0; i < total; ++i)
-            runOnWorker(worker, data, fn, static_cast<int>(start + i), 1, nullptr);
+            runNestedOnWorker(worker, data, fn, static_cast<int>(start + i), 1, nullptr);
         return;
     }
     if (!serial) {
@@ -561,7 +595,7 @@ void priorityParallelFor(void* data, OsiJobFunction fn, const std::vector<int>& 
         const int count = static_cast<int>(last - first);
         const int* group = indices.data() + first;
         if (worker) {
-            runOnWorker(worker, data, fn, 0, count, group);
+            runNestedOnWorker(worker, data, fn, 0, count, group);
         } else {
             OsiThreadPool pool;
             if (count >= 2 && !serial && poolRuns(pool))

@@ -5,8 +5,9 @@
 // priorityParallelFor runs the indices in groups of equal priority, one
 // group after another. Both return when every job has finished.
 //
-// Jobs do not print: they append their standard-output text to the string
-// they are handed and their standard-error text through
+// Jobs do not print: they write their standard-output text into the string
+// they are handed, which is empty when the job starts and belongs to that
+// job alone, and append their standard-error text through
 // writeToStdErrString. The calling thread collects the texts while it waits
 // and hands them, joined, to the standard-output and standard-error
 // callbacks; the callbacks therefore always run on the thread that called
@@ -18,7 +19,7 @@
 // writeToStdOutString from a thread that is not a pool worker goes to one
 // shared, unguarded string, so only the driving thread should do that. A job
 // that itself calls a loop gets the inner loop run inline, on its own
-// worker.
+// worker; the inner jobs' texts join the text of the job that called it.
 #pragma once
 
 #include <cstdint>
@@ -90,8 +91,8 @@ public:
         OsiThreadPool* pool;           // the handle that started the pool (may be gone since)
         OsdThread* thread;             // the worker's thread (the pool holds a reference)
         OsdSemaphore* startSemaphore;  // 0 of 1; signalled to start a job
-        string_ext<char>* standardOutput;
-        string_ext<char>* standardError;
+        string_ext<char>* standardOutput;  // the running job's texts,
+        string_ext<char>* standardError;   // empty between jobs
         void* jobData;                 // null when idle
         OsiJobFunction jobFunction;    // null when idle: the worker is free
         int32_t workerNumber;          // 0 .. n - 1, passed to jobs as threadNo

@@ -250,6 +250,128 @@ TEST_F(PoolTest, PooledJobTextReachesTheCallbacksOnTheCallingThread)
     }
 }
 
+// Indices in [0, count) whose line "<prefix> <index>" does not occur exactly
+// once in text, plus one for every line of another form.
+int linesNotExactlyOnce(const std::string& text, const std::string& prefix, int count)
+{
+    std::map<std::string, int> lines = lineCounts(text);
+    int wrong = 0;
+    for (int i = 0; i < count; ++i) {
+        auto it = lines.find(prefix + " " + std::to_string(i));
+        if (it == lines.end()) {
+            ++wrong;
+            continue;
+        }
+        if (it->second != 1)
+            ++wrong;
+        lines.erase(it);
+    }
+    return wrong + static_cast<int>(lines.size());
+}
+
+// Jobs that replace their standard-output text instead of appending to it,
+// by formatting into it or by assigning to it, and append a line of
+// standard-error text.
+struct Replacing
+{
+    bool assign = false;
+    std::atomic<int> handedText{0}; // jobs whose text was not empty on entry
+
+    static void job(void* data, int index, int, string_ext<char>& output)
+    {
+        Replacing* r = static_cast<Replacing*>(data);
+        if (!output.empty())
+            ++r->handedText;
+        if (r->assign) {
+            output = "placeholder";
+            output = ("out " + std::to_string(index) + "\n").c_str();
+        } else {
+            output.sprintf("out %d\n", index);
+        }
+        string_ext<char> line;
+        line.sprintf("err %d\n", index);
+        writeToStdErrString(line.c_str());
+    }
+};
+
+TEST_F(PoolTest, EveryPooledJobGetsEmptyTextsOfItsOwn)
+{
+    // Loops smaller than the pool, as large, and far larger (handed out in
+    // pieces of many indices), and pooled priority groups.
+    for (int size : {1, 4}) {
+        closeThreadPool();
+        ASSERT_TRUE(openThreadPool(size));
+        for (bool assign : {false, true}) {
+            for (int count : {1, 3, 4, 5, 9, 100, 1000}) {
+                for (bool priority : {false, true}) {
+                    out.texts.clear();
+                    err.texts.clear();
+                    Replacing r;
+                    r.assign = assign;
+                    if (priority)
+                        priorityParallelFor(&r, Replacing::job, std::vector<int>(static_cast<size_t>(count), 7), 0,
+                                            count, false);
+                    else
+                        parallelFor(&r, Replacing::job, 0, count, false);
+                    const std::string what = std::string(priority ? "priority" : "parallel") + " pool " +
+                                             std::to_string(size) + (assign ? " assign" : " sprintf") + " count " +
+                                             std::to_string(count);
+                    EXPECT_EQ(r.handedText, 0) << what;
+                    EXPECT_EQ(linesNotExactlyOnce(out.joined(), "out", count), 0) << what;
+                    EXPECT_EQ(linesNotExactlyOnce(err.joined(), "err", count), 0) << what;
+                }
+            }
+        }
+    }
+    closeThreadPool();
+}
+
+TEST_F(PoolTest, JobsOfALoopInsideAJobGetTextsOfTheirOwn)
+{
+    // The inner jobs replace their texts; what they write joins the text of
+    // the job that ran the inner loop, in order, and leaves that job's own
+    // text alone.
+    ASSERT_TRUE(openThreadPool(2));
+    struct Nested
+    {
+        Replacing inner;
+        static void job(void* data, int index, int, string_ext<char>& output)
+        {
+            Nested* n = static_cast<Nested*>(data);
+            output += ("before " + std::to_string(index) + "\n").c_str();
+            writeToStdErrString(("before " + std::to_string(index) + "\n").c_str());
+            parallelFor(&n->inner, Replacing::job, index * 10, index * 10 + 10, false);
+            output += ("after " + std::to_string(index) + "\n").c_str();
+        }
+    } nested;
+    for (bool assign : {false, true}) {
+        out.texts.clear();
+        err.texts.clear();
+        nested.inner.assign = assign;
+        parallelFor(&nested, Nested::job, 0, 20, false);
+        EXPECT_EQ(nested.inner.handedText, 0);
+        const std::string all = out.joined();
+        const std::string allErr = err.joined();
+        // Every line once, each outer job's lines in one block.
+        const std::map<std::string, int> lines = lineCounts(all);
+        EXPECT_EQ(lines.size(), 240u);
+        EXPECT_TRUE(std::all_of(lines.begin(), lines.end(), [](const auto& line) { return line.second == 1; }));
+        EXPECT_EQ(linesNotExactlyOnce(allErr, "err", 200), 20); // the 20 "before" lines
+        for (int i = 0; i < 20; ++i) {
+            std::string block = "before " + std::to_string(i) + "\n";
+            std::string errBlock = block;
+            for (int k = i * 10; k < i * 10 + 10; ++k) {
+                block += "out " + std::to_string(k) + "\n";
+                errBlock += "err " + std::to_string(k) + "\n";
+            }
+            block += "after " + std::to_string(i) + "\n";
+            EXPECT_NE(all.find(block), std::string::npos) << i;
+            EXPECT_NE(allErr.find(errBlock), std::string::npos) << i;
+        }
+    }
+    closeThreadPool();
+}
+
 TEST_F(PoolTest, LongTextOfTheLastJobArrivesBeforeTheLoopReturns)
 {
     // Only the last job writes, a long text that takes its worker a while
@@ -353,7 +475,7 @@ TEST_F(PoolTest, PriorityGroupsOfAnySizeFinishBeforeTheNextBegins)
     struct Groups
     {
         const std::vector<int>* priorities;
-        std::atomic<int> running{0};
+        std::atomic<int> running[5] = {}; // jobs of each priority -2 .. 2 under way
         std::atomic<int> current{-1000};
         std::atomic<bool> mixed{false};
         std::atomic<bool> backwards{false};
@@ -365,11 +487,14 @@ TEST_F(PoolTest, PriorityGroupsOfAnySizeFinishBeforeTheNextBegins)
             const int before = g->current.exchange(p);
             if (before > p)
                 g->backwards = true;
-            if (before != p && g->running > 0)
-                g->mixed = true; // a job of another group still runs
-            ++g->running;
+            // Entered before looking: of two jobs of different groups that
+            // overlap, at least one sees the other.
+            ++g->running[p + 2];
+            for (int q = -2; q <= 2; ++q)
+                if (q != p && g->running[q + 2] > 0)
+                    g->mixed = true; // a job of another group still runs
             g->hits[static_cast<size_t>(index)]++;
-            --g->running;
+            --g->running[p + 2];
         }
     } g;
     g.priorities = &priorities;
