@@ -72,7 +72,9 @@ protected:
     // Widens invalid to cover this object's extent.
     void invalidate(VGuiRect& invalid) const;
 
-    VGuiRect extent_;
+    // Mutable for objects that measure themselves in a const operation
+    // (the text object's findExtent).
+    mutable VGuiRect extent_;
     double margin_;
     VSTGUI::CLineStyle lineStyle_;
     double lineWidth_;
