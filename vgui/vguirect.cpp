@@ -135,20 +135,60 @@ VGuiLineSegment VGuiLineSegment::intersect(const VGuiRect& r) const
     return s;
 }
 
+static double cross(const VGuiPoint& u, const VGuiPoint& v)
+{
+    return u.x * v.y - u.y * v.x;
+}
+
+static double dot(const VGuiPoint& u, const VGuiPoint& v)
+{
+    return u.x * v.x + u.y * v.y;
+}
+
+// p lies on the segment from a to b (a != b).
+static bool onSegment(const VGuiPoint& p, const VGuiPoint& a, const VGuiPoint& b)
+{
+    const VGuiPoint e = b - a, w = p - a;
+    if (cross(e, w) != 0.0)
+        return false;
+    const double along = dot(e, w);
+    return along >= 0.0 && along <= dot(e, e);
+}
+
 VGuiPoint VGuiLineSegment::intersect(const VGuiLineSegment& s) const
 {
     // Solve start + u * d = s.start + v * e for u and v in [0, 1].
-    const double dX = x2 - x1, dY = y2 - y1;
-    const double eX = s.x2 - s.x1, eY = s.y2 - s.y1;
-    const double denominator = dX * eY - dY * eX;
-    if (denominator == 0.0 || !std::isfinite(denominator))
+    const VGuiPoint p0 = start(), p1 = end(), q0 = s.start(), q1 = s.end();
+    const VGuiPoint d = p1 - p0, e = q1 - q0, w = q0 - p0;
+    const double denominator = cross(d, e);
+    if (!std::isfinite(denominator) || !std::isfinite(w.x) || !std::isfinite(w.y))
         return VGuiPoint();
-    const double wX = s.x1 - x1, wY = s.y1 - y1;
-    const double u = (wX * eY - wY * eX) / denominator;
-    const double v = (wX * dY - wY * dX) / denominator;
-    if (!(u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0))
-        return VGuiPoint();
-    return VGuiPoint(x1 + u * dX, y1 + u * dY);
+    if (denominator != 0.0) {
+        const double u = cross(w, e) / denominator;
+        const double v = cross(w, d) / denominator;
+        if (!(u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0))
+            return VGuiPoint();
+        return VGuiPoint(p0.x + u * d.x, p0.y + u * d.y);
+    }
+
+    // Parallel, or one of the two is a single point.
+    const bool pointP = p0 == p1, pointQ = q0 == q1;
+    if (pointP && pointQ)
+        return p0 == q0 ? p0 : VGuiPoint();
+    if (pointP)
+        return onSegment(p0, q0, q1) ? p0 : VGuiPoint();
+    if (pointQ)
+        return onSegment(q0, p0, p1) ? q0 : VGuiPoint();
+    // Two parallel segments of some length meet in one point only when they
+    // share an end and run away from it in opposite directions; sharing an
+    // end the other way they overlap along a length.
+    const VGuiPoint ends[2][2] = {{p0, p1}, {p1, p0}};
+    const VGuiPoint otherEnds[2][2] = {{q0, q1}, {q1, q0}};
+    for (const auto& mine : ends)
+        for (const auto& theirs : otherEnds)
+            if (mine[0] == theirs[0])
+                return dot(mine[1] - mine[0], theirs[1] - theirs[0]) < 0.0 ? mine[0] : VGuiPoint();
+    return VGuiPoint();
 }
 
 VGuiPointByVectors::VGuiPointByVectors(const VGuiPoint& basis1, const VGuiPoint& basis2, double coefficient1,

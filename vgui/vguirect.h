@@ -103,8 +103,10 @@ struct VGuiLineSegment
     // [left, right) x [top, bottom); otherwise a copy clipped by clip(r),
     // which may be the empty segment.
     VGuiLineSegment intersect(const VGuiRect& r) const;
-    // The point where the two segments cross; (0, 0) when they do not meet
-    // in one point (apart, parallel or overlapping).
+    // The point where the two segments meet; (0, 0) when they do not meet
+    // in exactly one point (apart, or overlapping along a length). Parallel
+    // segments meet in one point only end to end on one line, and a segment
+    // of zero length where it lies on the other.
     VGuiPoint intersect(const VGuiLineSegment& s) const;
 
     bool operator==(const VGuiLineSegment& s) const
