@@ -3,17 +3,19 @@
 // and probed at a few pixels whose places the objects themselves give.
 //
 // The picture is made of sheets, each in a band of its own: texts, buttons,
-// frame borders. Every sheet builds its objects into the picture's group
+// frame borders, shapes. Every sheet builds its objects into the picture's group
 // and keeps what its probes need; the whole group is drawn once, before the
 // tests run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "vguigfxbutton.h"
+#include "vguigfxshapes.h"
 #include "vguigfxtext.h"
 #include "vstgui/standin.h"
 
@@ -30,7 +32,6 @@ constexpr double kHeight = 400;
 constexpr VGuiRect kTextBand(0, 0, 400, 60);
 constexpr VGuiRect kButtonBand(0, 60, 400, 130);
 constexpr VGuiRect kBorderBand(0, 130, 400, 260);
-// Reserved for the sheet of shapes (see Picture::SetUpTestSuite).
 constexpr VGuiRect kShapeBand(0, 260, 400, 400);
 
 int lightnessOf(const CColor& c)
@@ -176,6 +177,67 @@ struct BorderSheet
     }
 };
 
+
+// One of every shape, and a curve cut by the polyline builder at a clip
+// rectangle.
+struct ShapeSheet
+{
+    const VGuiColour outline {10, 10, 10, 255};
+    const VGuiColour red {220, 40, 40, 255};
+    const VGuiColour green {40, 170, 60, 255};
+    const VGuiColour blue {40, 70, 220, 255};
+    const VGuiColour yellow {230, 200, 30, 255};
+    const VGuiColour magenta {200, 40, 200, 255};
+    const VGuiColour cyan {30, 180, 200, 255};
+    const VGuiColour curveColour {90, 60, 20, 255};
+
+    const double top = kShapeBand.top + 15;
+    const VGuiRect rectangle {20, top, 80, top + 50};
+    const VGuiRect roundRectangle {100, top, 160, top + 50};
+    const VGuiPoint ellipseCentre {210, top + 25};
+    const VGuiRect pathBox {245, top, 285, top + 50};
+    const double lineX = 300;
+    const VGuiPoint polyline[3] = {{315, top + 10}, {385, top + 10}, {385, top + 50}};
+    const VGuiPoint bitmapAt {20, kShapeBand.top + 90};
+    const VGuiRect clip {100, kShapeBand.top + 80, 300, kShapeBand.top + 130};
+
+    int curvePieces {0};
+
+    void build(VGuiGfxGroup& picture, VSTGUI::CDrawContext* context, VSTGUI::CBitmap* bitmap)
+    {
+        const VSTGUI::CLineStyle solid;
+        picture.append(new VGuiGfxRectangle(rectangle, outline, red, solid, 1));
+        picture.append(new VGuiGfxRoundRectangle(roundRectangle, 12, outline, green, solid, 3));
+        picture.append(new VGuiGfxEllipse(ellipseCentre, 50, 40, outline, blue, solid, 1));
+        // A triangle standing on the path's box.
+        auto* path = new VGuiGfxPath(pathBox, outline, yellow, solid, 1);
+        if (VSTGUI::CGraphicsPath* figure = path->beginPath(context)) {
+            figure->beginSubpath(VSTGUI::CPoint(pathBox.left, pathBox.bottom));
+            figure->addLine(VSTGUI::CPoint((pathBox.left + pathBox.right) / 2, pathBox.top));
+            figure->addLine(VSTGUI::CPoint(pathBox.right, pathBox.bottom));
+            figure->closeSubpath();
+            path->endPath();
+        }
+        picture.append(path);
+        picture.append(new VGuiGfxLine(VGuiPoint(lineX, top), VGuiPoint(lineX, top + 50), magenta, solid, 1));
+        picture.append(new VGuiGfxPolyline(polyline, 3, cyan, cyan, solid, 1));
+        picture.append(new VGuiGfxBitmap(bitmap, bitmapAt, VGuiColour(255, 255, 255, 255)));
+
+        // A wave that leaves the clip above and below, and at both ends.
+        VGuiGfxPolylineBuilder builder(400, curveColour, curveColour, solid, 1);
+        const double middle = (clip.top + clip.bottom) / 2;
+        builder.moveTo(VGuiPoint(clip.left - 20, middle));
+        for (int i = 1; i <= 240; ++i) {
+            const double x = clip.left - 20 + i;
+            builder.lineTo(VGuiPoint(x, middle + 32 * std::sin(x / 12.0)), &clip);
+        }
+        VGuiGfxGroup curve;
+        builder.putPolylines(curve, false);
+        curvePieces = static_cast<int>(curve.count());
+        picture.append(curve.copy());
+    }
+};
+
 class Picture : public ::testing::Test
 {
 protected:
@@ -188,12 +250,9 @@ protected:
         text.build(*picture, image);
         buttons.build(*picture);
         borders.build(*picture);
-        // ---- Sheet of shapes -------------------------------------------
-        // The shapes (rectangles, round rectangle, ellipse, path, line,
-        // polyline, bitmap) go into kShapeBand here: a ShapeSheet built like
-        // the sheets above, appended to the same picture, with its probes
-        // in TEST_F(Picture, Shapes...) tests below.
-        // -----------------------------------------------------------------
+        VSTGUI::CBitmap* bitmap = buttons.makeBitmap();
+        shapes.build(*picture, image, bitmap);
+        bitmap->forget();
 
         image->beginDraw();
         picture->draw(image, VGuiRect(0, 0, kWidth, kHeight));
@@ -216,6 +275,7 @@ protected:
     static TextSheet text;
     static ButtonSheet buttons;
     static BorderSheet borders;
+    static ShapeSheet shapes;
 };
 
 COffscreenContext* Picture::image = nullptr;
@@ -224,6 +284,7 @@ bool Picture::written = false;
 TextSheet Picture::text;
 ButtonSheet Picture::buttons;
 BorderSheet Picture::borders;
+ShapeSheet Picture::shapes;
 
 TEST_F(Picture, IsWritten)
 {
@@ -366,6 +427,72 @@ TEST_F(Picture, FrameBordersFadeOutwards)
     const int mitre = alphaAt(image, f.left - 3, f.top - 6);
     EXPECT_GT(mitre, 90);
     EXPECT_LT(mitre, 140);
+}
+
+TEST_F(Picture, ShapesFillAndStrokeWhereTheirExtentsSay)
+{
+    const ShapeSheet& sh = shapes;
+    // Rectangle: the outline on the pixels just inside its edges, the fill
+    // within.
+    const VGuiRect& r = sh.rectangle;
+    const double rm = (r.top + r.bottom) / 2;
+    EXPECT_TRUE(pixelNear(image, r.left, rm, sh.outline));
+    EXPECT_TRUE(pixelNear(image, r.right - 1, rm, sh.outline));
+    EXPECT_TRUE(pixelNear(image, r.left + 1, rm, sh.red));
+    EXPECT_EQ(alphaAt(image, r.left - 1, rm), 0);
+    EXPECT_EQ(alphaAt(image, r.right, rm), 0);
+    // Round rectangle: filled only, whatever its width; the corners cut.
+    const VGuiRect& q = sh.roundRectangle;
+    EXPECT_TRUE(pixelNear(image, q.left, (q.top + q.bottom) / 2, sh.green));
+    EXPECT_TRUE(pixelNear(image, (q.left + q.right) / 2, q.top, sh.green));
+    EXPECT_EQ(alphaAt(image, q.left, q.top), 0);
+    EXPECT_EQ(alphaAt(image, q.right - 1, q.bottom - 1), 0);
+    // Ellipse: filled inside, nothing in the corners of its box.
+    EXPECT_TRUE(pixelNear(image, sh.ellipseCentre.x, sh.ellipseCentre.y, sh.blue));
+    EXPECT_EQ(alphaAt(image, sh.ellipseCentre.x - 24, sh.ellipseCentre.y - 19), 0);
+    EXPECT_TRUE(pixelNear(image, sh.ellipseCentre.x - 25, sh.ellipseCentre.y, sh.outline, 60));
+    // Path: the triangle is filled; the top corners of its box are not.
+    const VGuiRect& p = sh.pathBox;
+    EXPECT_TRUE(pixelNear(image, (p.left + p.right) / 2, p.bottom - 10, sh.yellow));
+    EXPECT_EQ(alphaAt(image, p.left + 2, p.top + 2), 0);
+    EXPECT_EQ(alphaAt(image, p.right - 2, p.top + 2), 0);
+    // Line and polyline: one pixel wide, on their columns and rows.
+    EXPECT_TRUE(pixelNear(image, sh.lineX, sh.top + 25, sh.magenta));
+    EXPECT_EQ(alphaAt(image, sh.lineX + 1, sh.top + 25), 0);
+    EXPECT_EQ(alphaAt(image, sh.lineX - 1, sh.top + 25), 0);
+    EXPECT_TRUE(pixelNear(image, 350, sh.polyline[0].y, sh.cyan));
+    EXPECT_EQ(alphaAt(image, 350, sh.polyline[0].y + 1), 0);
+    EXPECT_TRUE(pixelNear(image, sh.polyline[2].x, sh.top + 30, sh.cyan));
+    // A polyline is never filled.
+    EXPECT_EQ(alphaAt(image, 360, sh.top + 30), 0);
+    // Bitmap: at its top-left point, unscaled.
+    EXPECT_TRUE(pixelNear(image, sh.bitmapAt.x, sh.bitmapAt.y, buttons.bitmapColour));
+    EXPECT_TRUE(pixelNear(image, sh.bitmapAt.x + 15, sh.bitmapAt.y + 15, buttons.bitmapColour));
+    EXPECT_EQ(alphaAt(image, sh.bitmapAt.x + 16, sh.bitmapAt.y + 8), 0);
+}
+
+TEST_F(Picture, TheCurveStaysInsideItsClip)
+{
+    const ShapeSheet& sh = shapes;
+    // The wave leaves the clip above and below, so it is cut into pieces.
+    EXPECT_GT(sh.curvePieces, 2);
+    int inside = 0, outside = 0;
+    for (int y = static_cast<int>(sh.clip.top) - 10; y < sh.clip.bottom + 10; ++y) {
+        for (int x = static_cast<int>(sh.clip.left) - 25; x < sh.clip.right + 25; ++x) {
+            if (y >= kShapeBand.bottom || y < kShapeBand.top || alphaAt(image, x, y) == 0)
+                continue;
+            if (!vstgui_standin::near(pixelAt(image, x, y), sh.curveColour, 40))
+                continue;
+            // A one-pixel stroke on the clip's edge may light the pixel next
+            // to it.
+            if (x >= sh.clip.left - 1 && x <= sh.clip.right + 1 && y >= sh.clip.top - 1 && y <= sh.clip.bottom + 1)
+                ++inside;
+            else
+                ++outside;
+        }
+    }
+    EXPECT_GT(inside, 150);
+    EXPECT_EQ(outside, 0);
 }
 
 } // namespace
