@@ -143,6 +143,46 @@ TEST_F (Controls, ValueChangedTellsTheListenerThenRedraws)
 	EXPECT_FALSE (knob->isDirty ());
 }
 
+TEST_F (Controls, NewControlsAreDirtyUntilDrawnOrInvalidated)
+{
+	Owned<CKnob> fresh (new CKnob (CRect (0, 0, 40, 40), nullptr, 0, nullptr, nullptr));
+	EXPECT_TRUE (fresh->isDirty ());
+	// Whatever value it starts with.
+	fresh->setValue (1.f);
+	EXPECT_TRUE (fresh->isDirty ());
+	Owned<CKnob> copy (new CKnob (*fresh));
+	auto picture = image (40, 40);
+	fresh->draw (picture.get ());
+	EXPECT_FALSE (fresh->isDirty ());
+	EXPECT_TRUE (copy->isDirty ());
+	fresh->setValue (0.5f);
+	EXPECT_TRUE (fresh->isDirty ());
+	fresh->invalid ();
+	EXPECT_FALSE (fresh->isDirty ());
+
+	// Made before it is attached, a control shows at the first idle of the
+	// frame it comes to.
+	HeadlessFrame frame;
+	auto* box = new CViewContainer (CRect (100, 0, 200, 100));
+	auto* knob = new CKnob (CRect (10, 10, 50, 50), nullptr, 0, nullptr, nullptr);
+	box->addView (knob);
+	EXPECT_TRUE (knob->isDirty ());
+	frame->addView (box);
+	EXPECT_TRUE (knob->isDirty ());
+	frame->clearInvalidRects ();
+	frame->idle ();
+	ASSERT_EQ (frame->getInvalidRects ().size (), 1u);
+	EXPECT_EQ (frame->getInvalidRects ()[0], CRect (110, 10, 150, 50));
+	EXPECT_FALSE (knob->isDirty ());
+	// Added to an attached container it is redrawn at once.
+	auto* later = new CKnob (CRect (0, 60, 40, 100), nullptr, 0, nullptr, nullptr);
+	frame->clearInvalidRects ();
+	frame->addView (later);
+	EXPECT_FALSE (later->isDirty ());
+	ASSERT_EQ (frame->getInvalidRects ().size (), 1u);
+	EXPECT_EQ (frame->getInvalidRects ()[0], CRect (0, 60, 40, 100));
+}
+
 TEST_F (Controls, EditsGoToTheListenerAndThroughTheFrameToTheEditor)
 {
 	Listener listener;

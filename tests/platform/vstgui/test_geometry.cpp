@@ -56,6 +56,25 @@ TEST (Point, Arithmetic)
 	EXPECT_EQ (p.offset (-4, -6), CPoint ());
 }
 
+TEST (Point, HAndVAreXAndY)
+{
+	constexpr CPoint fixed (3, 4);
+	static_assert (fixed.x == 3 && fixed.y == 4, "points are constant-initialisable");
+	static_assert (sizeof (CPoint) == 2 * sizeof (CCoord), "a point is two coordinates");
+	CPoint p (1, 2);
+	EXPECT_EQ (p.h, 1);
+	EXPECT_EQ (p.v, 2);
+	p.h = 5;
+	p.v += 2;
+	EXPECT_EQ (p, CPoint (5, 4));
+	p.offset (1, 1);
+	EXPECT_EQ (p.h, 6);
+	EXPECT_EQ (p.v, 5);
+	const CPoint copy = p;
+	EXPECT_EQ (copy.h, 6);
+	EXPECT_EQ (copy.v, 5);
+}
+
 TEST (Colour, ConstantsAndEquality)
 {
 	static_assert (MakeCColor (1, 2, 3, 4).alpha == 4, "constant colours");
@@ -101,6 +120,24 @@ TEST (ButtonState, BitsAndMasks)
 	EXPECT_EQ (leftShift (), kLButton | kShift | kDoubleClick);
 	EXPECT_TRUE (leftShift & kShift);
 	EXPECT_FALSE (CButtonState (kLButton | kRButton).isLeftButton ());
+	// Between two states as between a state and its bits.
+	struct Case
+	{
+		int32_t a, b;
+	} cases[] = {{kLButton | kShift, kShift | kAlt},
+	             {kLButton | kDoubleClick, CButtonState::kButtonMask},
+	             {0, kRButton},
+	             {kApple, kApple}};
+	for (const auto& c : cases)
+	{
+		const CButtonState a (c.a), b (c.b);
+		EXPECT_EQ (a & b, c.a & c.b) << c.a << " & " << c.b;
+		EXPECT_EQ (a | b, c.a | c.b) << c.a << " | " << c.b;
+		EXPECT_EQ (a & b, a & c.b);
+		EXPECT_EQ (a | b, a | c.b);
+	}
+	EXPECT_EQ (leftShift & CButtonState (CButtonState::kButtonMask), kLButton);
+	EXPECT_EQ (CButtonState (leftShift | CButtonState (kRButton)).getButtonState (), kLButton | kRButton);
 	EXPECT_TRUE (CButtonState (kRButton).isRightButton ());
 	EXPECT_EQ (VKEY_TAB, 2);
 	EXPECT_EQ (VKEY_ESCAPE, 6);

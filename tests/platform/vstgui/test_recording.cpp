@@ -74,6 +74,30 @@ TEST_F (Recording, StateBehavesAsInAPaintingContext)
 	EXPECT_EQ (r->getLineWidth (), 3);
 }
 
+TEST_F (Recording, OffsetAndConstFontsRecordAsTheirOneCall)
+{
+	auto picture = image (20, 20);
+	r->setTee (picture.get ());
+	Owned<CFontDesc> font (new CFontDesc ("Arial", 24));
+	const CFontDesc* constFont = font.get ();
+	CDrawContext* context = r;
+	context->setDrawOffset (CPoint (10, 5));
+	context->setFont (constFont);
+	context->setFillColor (kGreen);
+	context->drawRect (CRect (0, 0, 2, 2), kDrawFilled);
+	EXPECT_EQ (r->texts (), (std::vector<std::string> {"setOffset(10,5)", "setFont(Arial,24,0)",
+	                                                    "setFillColor(0,255,0,255)", "drawRect(0,0,2,2,kDrawFilled)"}));
+	EXPECT_EQ (r->getOffset (), CPoint (10, 5));
+	EXPECT_EQ (picture->getOffset (), CPoint (10, 5));
+	// The recorder and the painting context behind it each hold the font.
+	EXPECT_EQ (r->getFont (), font.get ());
+	EXPECT_EQ (picture->getFont (), font.get ());
+	EXPECT_EQ (font->getNbReference (), 3);
+	EXPECT_TRUE (pixelIs (picture.get (), 11, 6, kGreen, 0));
+	EXPECT_TRUE (pixelIs (picture.get (), 1, 1, kNone, 0));
+	r->setTee (nullptr);
+}
+
 TEST_F (Recording, FixedTextMetrics)
 {
 	Owned<CFontDesc> font (new CFontDesc ("Arial", 24));

@@ -278,6 +278,114 @@ TEST_F (Views, KeysGoToTheFocusViewAndWheelsUnderTheMouse)
 	EXPECT_EQ (frame->onKeyDown (tab), -1);
 }
 
+// Takes only the vertical wheel, through the three-argument form.
+class VerticalWheel : public CView
+{
+public:
+	VerticalWheel (const CRect& size, std::vector<std::string>& log) : CView (size), log (log) {}
+	bool onWheel (const CPoint& where, const float& distance, const CButtonState& buttons) override
+	{
+		log.push_back ("wheel " + std::to_string (int (where.x)) + "," + std::to_string (int (where.y)) + " " +
+		               std::to_string (int (distance)) + " " + std::to_string (buttons ()));
+		return true;
+	}
+	using CView::onWheel;
+
+private:
+	std::vector<std::string>& log;
+};
+
+TEST_F (Views, BothWheelFormsReachTheViewUnderTheMouse)
+{
+	std::vector<std::string> log;
+	HeadlessFrame frame;
+	auto* box = new CViewContainer (CRect (100, 100, 200, 200));
+	box->addView (new VerticalWheel (CRect (10, 10, 50, 50), log));
+	frame->addView (box);
+	frame->addView (new Swatch (CRect (300, 300, 350, 350), kRed, &log));
+	// In the coordinates of the view's parent, through nested containers.
+	EXPECT_TRUE (frame->onWheel (CPoint (120, 130), 3.f, kShift));
+	EXPECT_TRUE (frame->onWheel (CPoint (121, 131), kMouseWheelAxisY, -1.f, 0));
+	// The view takes no horizontal wheel, and nothing lies at (5, 5).
+	EXPECT_FALSE (frame->onWheel (CPoint (120, 130), kMouseWheelAxisX, 1.f, 0));
+	EXPECT_FALSE (frame->onWheel (CPoint (5, 5), 1.f, 0));
+	EXPECT_FALSE (box->onWheel (CPoint (5, 5), 1.f, 0));
+	// A view that takes the four-argument form gets the three-argument one as the vertical wheel.
+	EXPECT_TRUE (frame->onWheel (CPoint (310, 320), 2.f, 0));
+	EXPECT_EQ (log, (std::vector<std::string> {"wheel 20,30 3 " + std::to_string (kShift), "wheel 21,31 -1 0",
+	                                           "wheel 1 2"}));
+}
+
+// Answers every move with the result it is given, and logs what it gets.
+class MoveAnswer : public CView
+{
+public:
+	MoveAnswer (const CRect& size, std::vector<std::string>& log) : CView (size), log (log) {}
+	CMouseEventResult onMouseDown (CPoint&, const CButtonState&) override
+	{
+		log.push_back ("down");
+		return kMouseEventHandled;
+	}
+	CMouseEventResult onMouseMoved (CPoint&, const CButtonState&) override
+	{
+		log.push_back ("moved");
+		return moveResult;
+	}
+	CMouseEventResult onMouseUp (CPoint&, const CButtonState&) override
+	{
+		log.push_back ("up");
+		return kMouseEventHandled;
+	}
+	CMouseEventResult moveResult {kMouseEventHandled};
+
+private:
+	std::vector<std::string>& log;
+};
+
+TEST_F (Views, TheAnswerToAMoveDecidesWhetherTheCaptureLasts)
+{
+	struct Case
+	{
+		CMouseEventResult move;
+		bool keeps;
+	} cases[] = {
+	    {kMouseEventHandled, true},
+	    {kMouseEventNotImplemented, true},
+	    {kMouseEventNotHandled, false},
+	    {kMouseMoveEventHandledButDontNeedMoreEvents, false},
+	    {kMouseDownEventHandledButDontNeedMovedOrUpEvents, false},
+	};
+	for (const auto& c : cases)
+	{
+		std::vector<std::string> log;
+		HeadlessFrame frame;
+		// Inside a container, so that both levels follow the answer.
+		auto* box = new CViewContainer (CRect (100, 100, 200, 200));
+		auto* view = new MoveAnswer (CRect (0, 0, 50, 50), log);
+		view->moveResult = c.move;
+		box->addView (view);
+		frame->addView (box);
+		ASSERT_EQ (frame.down (110, 110), kMouseEventHandled);
+		EXPECT_EQ (frame.move (400, 400), c.keeps ? kMouseEventHandled : kMouseEventNotHandled) << c.move;
+		EXPECT_EQ (frame->getMouseDownView (), c.keeps ? box : nullptr) << c.move;
+		EXPECT_EQ (box->getMouseDownView (), c.keeps ? view : nullptr) << c.move;
+		// Away from the view: only a capture brings it the move and the release.
+		frame.move (410, 410);
+		EXPECT_EQ (frame.up (410, 410), c.keeps ? kMouseEventHandled : kMouseEventNotHandled) << c.move;
+		if (c.keeps)
+			EXPECT_EQ (log, (std::vector<std::string> {"down", "moved", "moved", "up"})) << c.move;
+		else
+			EXPECT_EQ (log, (std::vector<std::string> {"down", "moved"})) << c.move;
+		// The next press captures again.
+		log.clear ();
+		view->moveResult = kMouseEventHandled;
+		frame.down (110, 110);
+		frame.move (120, 120);
+		frame.up (120, 120);
+		EXPECT_EQ (log, (std::vector<std::string> {"down", "moved", "up"})) << c.move;
+	}
+}
+
 TEST_F (Views, CopiesAreDetachedAndShareTheBackground)
 {
 	HeadlessFrame frame;

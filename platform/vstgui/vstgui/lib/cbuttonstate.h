@@ -39,6 +39,9 @@ public:
 
 	int32_t operator& (int32_t mask) const { return state & mask; }
 	int32_t operator| (int32_t bits) const { return state | bits; }
+	// Between two states: the bits they share, and the bits of both.
+	int32_t operator& (const CButtonState& s) const { return state & s.state; }
+	int32_t operator| (const CButtonState& s) const { return state | s.state; }
 	CButtonState& operator&= (int32_t mask)
 	{
 		state &= mask;

@@ -47,11 +47,11 @@ void CDrawContext::setGlobalAlpha (float alpha)
 		globalAlpha = std::clamp (alpha, 0.f, 1.f);
 }
 
-void CDrawContext::setFont (const CFontRef newFont, const CCoord& size, const int32_t& style)
+void CDrawContext::setFont (const CFontDesc* newFont, const CCoord& size, const int32_t& style)
 {
 	if (!newFont)
 		return;
-	CFontRef chosen = newFont;
+	CFontRef chosen;
 	if (size != 0 || style != -1)
 	{
 		chosen = new CFontDesc (*newFont);
@@ -61,7 +61,12 @@ void CDrawContext::setFont (const CFontRef newFont, const CCoord& size, const in
 			chosen->setStyle (style);
 	}
 	else
+	{
+		// Descriptions are counted heap objects: taking a reference leaves
+		// the description as it is.
+		chosen = const_cast<CFontDesc*> (newFont);
 		chosen->remember ();
+	}
 	if (font)
 		font->forget ();
 	font = chosen;

@@ -101,11 +101,14 @@ public:
 
 	// With size 0 and style -1 the context keeps a reference to the font
 	// itself; otherwise it keeps a copy with the given size and style. A null
-	// font is ignored.
-	virtual void setFont (const CFontRef font, const CCoord& size = 0, const int32_t& style = -1);
+	// font is ignored. The font may be given as const: the context only
+	// counts its reference and never changes the description.
+	virtual void setFont (const CFontDesc* font, const CCoord& size = 0, const int32_t& style = -1);
 	const CFontRef& getFont () const { return font; }
 
 	virtual void setOffset (const CPoint& offset) { drawOffset = offset; }
+	// Another name of setOffset.
+	void setDrawOffset (const CPoint& offset) { setOffset (offset); }
 	const CPoint& getOffset () const { return drawOffset; }
 
 	// Replaces the clip (no intersection with the previous one); r is taken

@@ -1,4 +1,5 @@
-// A point in pixels; x grows to the right and y downwards.
+// A point in pixels; x grows to the right and y downwards. h and v are
+// other names of x and y.
 #pragma once
 
 #include "vstguibase.h"
@@ -31,8 +32,19 @@ struct CPoint
 	bool operator== (const CPoint& p) const { return x == p.x && y == p.y; }
 	bool operator!= (const CPoint& p) const { return !(*this == p); }
 
-	CCoord x;
-	CCoord y;
+	// Each pair shares its storage: the point is two doubles.
+	union
+	{
+		CCoord x;
+		CCoord h;
+	};
+	union
+	{
+		CCoord y;
+		CCoord v;
+	};
 };
+
+static_assert (sizeof (CPoint) == 2 * sizeof (CCoord), "a point is two coordinates");
 
 } // namespace VSTGUI

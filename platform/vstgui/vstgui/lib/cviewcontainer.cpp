@@ -26,8 +26,10 @@ bool CViewContainer::addView (CView* view, CView* before)
 	auto at = std::find (children.begin (), children.end (), before);
 	children.insert (at, view);
 	if (isAttached ())
+	{
 		view->attached (this);
-	view->invalid ();
+		view->invalid ();
+	}
 	return true;
 }
 
@@ -204,9 +206,12 @@ CMouseEventResult CViewContainer::onMouseMoved (CPoint& where, const CButtonStat
 		CView* v = mouseDownView;
 		CPoint p = local;
 		const CMouseEventResult result = v->onMouseMoved (p, buttons);
-		if (result != kMouseEventHandled && result != kMouseEventNotImplemented && mouseDownView == v)
+		if (result == kMouseEventHandled || result == kMouseEventNotImplemented)
+			return kMouseEventHandled;
+		// The view wants no more of this press: not even its release.
+		if (mouseDownView == v)
 			mouseDownView = nullptr;
-		return result;
+		return kMouseEventNotHandled;
 	}
 	CView* over = childAt (local);
 	if (over != mouseOverView)
@@ -246,6 +251,11 @@ CMouseEventResult CViewContainer::onMouseCancel ()
 	CView* v = mouseDownView;
 	mouseDownView = nullptr;
 	return v ? v->onMouseCancel () : kMouseEventNotHandled;
+}
+
+bool CViewContainer::onWheel (const CPoint& where, const float& distance, const CButtonState& buttons)
+{
+	return onWheel (where, kMouseWheelAxisY, distance, buttons);
 }
 
 bool CViewContainer::onWheel (const CPoint& where, const CMouseWheelAxis& axis, const float& distance,

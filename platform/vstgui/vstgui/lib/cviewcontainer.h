@@ -19,7 +19,8 @@ public:
 	CViewContainer (const CViewContainer& container);
 
 	// Takes the caller's reference. Refuses null, attached views and views
-	// already held; attaches the view when the container is attached.
+	// already held; attaches the view (and asks for it to be drawn) when the
+	// container is attached.
 	virtual bool addView (CView* view);
 	// Inserts in front of before (appends when before is not a child).
 	virtual bool addView (CView* view, CView* before);
@@ -46,15 +47,22 @@ public:
 	virtual void drawBackgroundRect (CDrawContext* context, const CRect& updateRect);
 
 	// Mouse events go to the topmost child under the point. A child that
-	// handles the press gets the moves and the release that follow.
+	// answers the press with kMouseEventHandled gets the moves and the
+	// release that follow. It keeps them while it answers the moves with
+	// kMouseEventHandled or kMouseEventNotImplemented (the container then
+	// answers kMouseEventHandled); any other answer ends the capture there
+	// (the container answers kMouseEventNotHandled), and the release of that
+	// press reaches nobody.
 	CMouseEventResult onMouseDown (CPoint& where, const CButtonState& buttons) override;
 	CMouseEventResult onMouseUp (CPoint& where, const CButtonState& buttons) override;
 	CMouseEventResult onMouseMoved (CPoint& where, const CButtonState& buttons) override;
 	CMouseEventResult onMouseExited (CPoint& where, const CButtonState& buttons) override;
 	CMouseEventResult onMouseCancel () override;
+	// Both wheels go to the topmost child under the point that takes them;
+	// the three-argument form is the vertical wheel.
+	bool onWheel (const CPoint& where, const float& distance, const CButtonState& buttons) override;
 	bool onWheel (const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
 	              const CButtonState& buttons) override;
-	using CView::onWheel;
 
 	// Tells every child through parentSizeChanged.
 	void setViewSize (const CRect& rect, bool invalid = true) override;

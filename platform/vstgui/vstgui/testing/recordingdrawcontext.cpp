@@ -269,7 +269,7 @@ void RecordingDrawContext::setGlobalAlpha (float alpha)
 		tee->setGlobalAlpha (alpha);
 }
 
-void RecordingDrawContext::setFont (const CFontRef f, const CCoord& size, const int32_t& style)
+void RecordingDrawContext::setFont (const VSTGUI::CFontDesc* f, const CCoord& size, const int32_t& style)
 {
 	CDrawContext::setFont (f, size, style);
 	if (f)

@@ -63,7 +63,7 @@ public:
 	void setFillColor (const VSTGUI::CColor& color) override;
 	void setFontColor (const VSTGUI::CColor& color) override;
 	void setGlobalAlpha (float alpha) override;
-	void setFont (const VSTGUI::CFontRef font, const CCoord& size = 0, const int32_t& style = -1) override;
+	void setFont (const VSTGUI::CFontDesc* font, const CCoord& size = 0, const int32_t& style = -1) override;
 	void setOffset (const CPoint& offset) override;
 	void setClipRect (const CRect& clip) override;
 	void resetClipRect () override;

@@ -10,6 +10,8 @@ CControl::CControl (const CRect& size, CControlListener* listener, int32_t tag, 
 {
 	if (background)
 		setBackground (background);
+	// Nothing of a new control has been shown yet, whatever its value.
+	CView::setDirty (true);
 }
 
 CControl::CControl (const CControl& c)
@@ -23,6 +25,8 @@ CControl::CControl (const CControl& c)
 , defaultValue (c.defaultValue)
 , wheelInc (c.wheelInc)
 {
+	// A copy has not been drawn either.
+	CView::setDirty (true);
 }
 
 CControl::~CControl () = default;

@@ -69,6 +69,9 @@ public:
 	virtual void endEdit ();
 	bool isEditing () const { return editing > 0; }
 
+	// A control is dirty from its construction (a copy too) until it is
+	// drawn or invalidated, and again whenever its value differs from the
+	// one it last showed.
 	bool isDirty () const override;
 	void setDirty (bool state = true) override;
 
