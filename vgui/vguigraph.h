@@ -229,4 +229,32 @@ public:
     bool opened;
     bool autoScaling;
     uint64_t updateDepth;
+
+protected:
+    // An update bracket for the length of a scope.
+    class UpdateBracket
+    {
+    public:
+        explicit UpdateBracket(VGuiGraph& graph) : graph(graph) { graph.beginUpdate(); }
+        ~UpdateBracket() { graph.endUpdate(); }
+        UpdateBracket(const UpdateBracket&) = delete;
+        UpdateBracket& operator=(const UpdateBracket&) = delete;
+
+    private:
+        VGuiGraph& graph;
+    };
+
+    // ORs into changes the bit of every present axis whose component of
+    // maximum or of minimum differs (exactly) from the old one.
+    void flagChangedAxes(const VGuiGraphPoint& oldMaximum, const VGuiGraphPoint& oldMinimum);
+    // Taking an element: one reference and the registration of this graph.
+    void take(VGuiGraphElement* element);
+    // Giving it up: null registered, then the reference released.
+    void giveUp(VGuiGraphElement* element);
+
+private:
+    // Zoom about, or into, the rectangle from a to b.
+    void zoom(const VGuiPoint& a, const VGuiPoint& b, bool in);
+    // Stores a range found by zoom or pan, inside a bracket.
+    void navigateTo(const VGuiGraphPoint& newMaximum, const VGuiGraphPoint& newMinimum);
 };
