@@ -488,7 +488,7 @@ bool VGuiGraph::paint(VSTGUI::CDrawContext* context, const VGuiRect& r) const
 
 // A view that is not in a frame yet, or an area below one pixel, gives no
 // offscreen bitmap: the graph then draws nothing until a later call gives
-// it one.
+// it one. Without frame properties the new bitmap is left transparent.
 void VGuiGraph::extent(const VGuiRect& r, VSTGUI::CView* view)
 {
     if (!view)
@@ -511,8 +511,8 @@ void VGuiGraph::extent(const VGuiRect& r, VSTGUI::CView* view)
     {
         offscreen->setFillColor(frameProperties_->windowBackground.toCColor());
         offscreen->setFrameColor(frameProperties_->windowBackground.toCColor());
+        offscreen->drawRect(r.toCRect(), VSTGUI::kDrawStroked);
     }
-    offscreen->drawRect(r.toCRect(), VSTGUI::kDrawStroked);
     offscreen->endDraw();
 }
 

@@ -395,7 +395,8 @@ private:
 // A concrete graph: the frame is `layout` (or the extent inset by 40 on the
 // left, 10 on top and right and 30 below), the origin its bottom-left
 // corner, the x axis along its bottom edge and the y axis up its left edge,
-// both from the origin.
+// both from the origin, and the grids' far edges the frame's opposite
+// sides.
 class TestGraph : public VGuiGraph
 {
 public:
@@ -441,6 +442,11 @@ public:
             yAxis->minimumPoint = origin;
             yAxis->maximumPoint = VGuiPoint(frame.left, frame.top);
         }
+        // Grid lines run across the frame to its far edges.
+        xGrid->farEdgeMaximum = VGuiPoint(frame.right, frame.top);
+        xGrid->farEdgeMinimum = VGuiPoint(frame.left, frame.top);
+        yGrid->farEdgeMaximum = VGuiPoint(frame.right, frame.top);
+        yGrid->farEdgeMinimum = VGuiPoint(frame.right, frame.bottom);
     }
 
     using VGuiGraph::flagChangedAxes;

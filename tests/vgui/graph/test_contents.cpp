@@ -4,6 +4,8 @@
 // still hold elements.
 #include "graph_fixture.h"
 
+#include "vguigfxshapes.h"
+
 namespace vgui_graph_test {
 namespace {
 
@@ -471,6 +473,9 @@ TEST_F(ContentsTest, ReplacingAnAxisHandsOverItsAttributesAndTheGraphsLook)
     EXPECT_EQ(graph->changes, 0);
     EXPECT_TRUE(callbacks.empty());
 
+    graph->replaceAxis(nullptr, axis, nullptr, kGraphChangeAll, false);
+    EXPECT_EQ(graph->changes, 0);
+
     // Taking the axis away.
     graph->replaceAxis(&graph->xAxis, nullptr, nullptr, kGraphChangeXAxis, false);
     EXPECT_EQ(graph->xAxis, nullptr);
@@ -639,19 +644,25 @@ TEST_F(ContentsTest, ACopyHoldsCopiesOfAxesPlotsAndMarkersAndSharesTheLook)
 
 TEST_F(ContentsTest, DestroyingAGraphDetachesEveryElementACallerStillHolds)
 {
-    graph->open();
+    // Taken while the graph is closed (not queued) ...
     auto* plot = new FakePlot("plot", &log);
     auto* marker = new FakeMarker("marker", &log, graph);
     auto* element = new FakeElement("element", &log);
     auto* cursor = new FakeCursor("cursor", &log, nullptr);
-    auto* stranger = new FakeElement("stranger", &log); // only queued
     auto* axis = new FakeAxis("axis", &log, true);
     graph->addPlot(plot, false);
     graph->addMarker(marker);
     graph->addElement(element);
     graph->graphCursor(cursor);
-    graph->realize(stranger);
     graph->replaceAxis(&graph->xAxis, axis, graph->xGrid, 0, false);
+    // ... and queued once it is open: a plot, and a cursor made for the
+    // graph that is not its cursor.
+    graph->open();
+    auto* queuedPlot = new FakePlot("queued plot", &log);
+    graph->addPlot(queuedPlot, false);
+    auto* stranger = new FakeCursor("stranger", &log, graph);
+    graph->realize(stranger);
+    ASSERT_TRUE(queuedPlot->queued);
     VGuiGraphGrid* grid = graph->xGrid;
     grid->addRef();
     VGuiGraphFrameProperties* look = graph->frameProperties();
@@ -659,7 +670,8 @@ TEST_F(ContentsTest, DestroyingAGraphDetachesEveryElementACallerStillHolds)
 
     graph->release();
     graph = nullptr;
-    for (VGuiGraphElement* e : std::initializer_list<VGuiGraphElement*>{plot, marker, element, cursor, stranger})
+    for (VGuiGraphElement* e :
+         std::initializer_list<VGuiGraphElement*>{plot, marker, element, cursor, queuedPlot, stranger})
     {
         EXPECT_EQ(e->graph, nullptr);
         EXPECT_FALSE(e->queued);
@@ -677,8 +689,9 @@ TEST_F(ContentsTest, DestroyingAGraphDetachesEveryElementACallerStillHolds)
     EXPECT_EQ(marker->precision(), 3);
     element->refresh();
     cursor->visible(true);
-    for (OsiReferenceCount* o :
-         std::initializer_list<OsiReferenceCount*>{plot, marker, element, cursor, stranger, axis, grid, look})
+    stranger->visible(true);
+    for (OsiReferenceCount* o : std::initializer_list<OsiReferenceCount*>{plot, marker, element, cursor, queuedPlot,
+                                                                         stranger, axis, grid, look})
         o->release();
 }
 

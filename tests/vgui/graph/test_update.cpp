@@ -80,12 +80,13 @@ TEST_F(UpdateTest, AnUnmatchedEndIsIgnored)
 {
     live();
     graph->changes = 0;
+    graph->invalidateExtent(VGuiRect(10, 10, 20, 20));
     graph->endUpdate();
     EXPECT_EQ(graph->updateDepth, 0u);
+    EXPECT_TRUE(callbacks.empty());
 
-    // Still drawing: one change, one redraw.
+    // Still drawing: one bracket, one redraw.
     graph->beginUpdate();
-    graph->invalidateExtent(VGuiRect(10, 10, 20, 20));
     graph->endUpdate();
     EXPECT_EQ(callbacks.size(), 1u);
 }
@@ -95,10 +96,10 @@ TEST_F(UpdateTest, ABracketBegunBeforeOpenAndEndedAfterItChangesNothing)
     graph->beginUpdate();
     live();
     graph->changes = 0;
+    graph->invalidateExtent(VGuiRect(1, 1, 2, 2));
     graph->endUpdate();
     EXPECT_EQ(graph->updateDepth, 0u);
     EXPECT_TRUE(callbacks.empty());
-    graph->invalidateExtent(VGuiRect(1, 1, 2, 2));
     update();
     EXPECT_EQ(callbacks.size(), 1u);
 }
@@ -308,6 +309,23 @@ INSTANTIATE_TEST_SUITE_P(
                       RealizeCase{kGraphChangeZAxis, {"realize z", "realize p", "realize m"}},
                       RealizeCase{kGraphChangeAll,
                                   {"realizeFrame", "realize x", "realize y", "realize z", "realize p", "realize m"}}));
+
+TEST_F(UpdateTest, AnAxisBitWithoutItsAxisRealizesNoPlots)
+{
+    graph->open();
+    auto* plot = new FakePlot("p", &log);
+    graph->addPlot(plot, false);
+    graph->realizeQueue.pop()->release();
+    plot->queued = false;
+    log.clear();
+    RecordingDrawContext* context = RecordingDrawContext::create();
+    graph->changes = kGraphChangeXAxis | kGraphChangeYAxis;
+    graph->realize(context);
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(graph->changes, 0);
+    context->forget();
+    plot->release();
+}
 
 TEST_F(UpdateTest, RealizeWithoutAContextOrWithoutChangesDoesNothing)
 {
