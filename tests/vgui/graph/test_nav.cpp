@@ -41,6 +41,11 @@ struct ZoomCase
     VGuiRect window; // the pixel window that fills the frame afterwards
 };
 
+void PrintTo(const ZoomCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class ZoomTest : public NavTest, public ::testing::WithParamInterface<ZoomCase>
 {
 };
@@ -186,6 +191,11 @@ struct ClipCase
     bool kept;
     VGuiGraphPoint clippedA, clippedB;
 };
+
+void PrintTo(const ClipCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class ClipTest : public NavTest, public ::testing::WithParamInterface<ClipCase>
 {

@@ -57,6 +57,11 @@ struct ModeCase
     double minimum, maximum;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os)
+{
+    *os << "mode " << c.mode << ", plots [" << c.plotMinimum << ", " << c.plotMaximum << "]";
+}
+
 class ModeBySpanTest : public RangeTest, public ::testing::WithParamInterface<ModeCase>
 {
 };
@@ -304,6 +309,11 @@ struct SpanCase
     double maximum, minimum;
     double before, after;
 };
+
+void PrintTo(const SpanCase& c, std::ostream* os)
+{
+    *os << (c.logScale ? "log" : "linear") << " [" << c.minimum << ", " << c.maximum << "]";
+}
 
 class DecibelSpanTest : public RangeTest, public ::testing::WithParamInterface<SpanCase>
 {

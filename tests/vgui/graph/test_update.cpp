@@ -207,6 +207,11 @@ struct GradientCase
     uint8_t dark;
 };
 
+void PrintTo(const GradientCase& c, std::ostream* os)
+{
+    *os << "grey " << int(c.grey);
+}
+
 class BackgroundGradientTest : public GraphTest, public ::testing::WithParamInterface<GradientCase>
 {
 };
@@ -254,6 +259,11 @@ struct RealizeCase
     VGuiGraphChanges changes;
     std::vector<std::string> realized;
 };
+
+void PrintTo(const RealizeCase& c, std::ostream* os)
+{
+    *os << "changes " << c.changes;
+}
 
 class RealizeOrderTest : public GraphTest, public ::testing::WithParamInterface<RealizeCase>
 {
