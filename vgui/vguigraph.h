@@ -93,7 +93,7 @@ public:
     void updateState(VGuiGfxState state, const VGuiPoint& point);
 
     // --- Realizing and drawing.
-    // Realizes the pending changes.
+    // Realizes the pending changes; nothing without a context.
     void realize(VSTGUI::CDrawContext* context);
     double realizeAxis(VSTGUI::CDrawContext* context, VGuiGraphAxis* axis, double maximum, double minimum,
                        double minimumPositive);
@@ -116,7 +116,8 @@ public:
     VGuiGraphAxisProperties* axisProperties() const { return axisProperties_; }
     VGuiGraphFrameProperties* frameProperties() const { return frameProperties_; }
     VGuiGraphMarkerProperties* markerProperties() const { return markerProperties_; }
-    // Takes ownership; the old multiplier is deleted.
+    // Takes ownership; the old multiplier is deleted (given the one it
+    // holds, nothing changes).
     void integralCursorMultiplier(GuiIntegralCursorMultiplier* multiplier);
 
     // --- Range and auto-scaling.
@@ -145,6 +146,8 @@ public:
     void addPlot(VGuiGraphPlot* plot, bool updateRange);
     void removePlot(VGuiGraphPlot* plot, bool updateRange);
     void replacePlot(VGuiGraphPlot* newPlot, VGuiGraphPlot* oldPlot, bool updateRange);
+    // Gives up every plot (each is detached), with no redraw, no range
+    // finding and no focus update.
     void removeAllPlots();
     VGuiGraphPlot* plotWithId(int id);
     void notifyPlotReplaced(VGuiGraphPlot* newPlot, VGuiGraphPlot* oldPlot, bool updateRange);
@@ -159,6 +162,8 @@ public:
     bool removeElement(VGuiGraphElement* element);
     VGuiGraphElement* elementWithId(int id);
     void isActive(VGuiGraphElement* element, bool on);
+    // Gives up the old cursor and takes the new one (null allowed); the
+    // cursor the graph holds already changes nothing.
     void graphCursor(VGuiGraphCursor* cursor);
     void replaceAxis(VGuiGraphAxis** slot, VGuiGraphAxis* axis, VGuiGraphGrid* grid, VGuiGraphChanges changes,
                      bool withLabels);
@@ -171,6 +176,7 @@ public:
     bool clip(VGuiGraphPoint& a, VGuiGraphPoint& b) const;
     bool clip(const VGuiGraphAxis* axis, double& a1, double& a2, double& a3, double& b1, double& b2,
               double& b3) const;
+    // Zoom in and out: nothing changes on a frame without width or height.
     void zoomIn(const VGuiPoint& a, const VGuiPoint& b);
     void zoomOut(const VGuiPoint& a, const VGuiPoint& b);
     void pan(const VGuiPoint& from, const VGuiPoint& to);
@@ -229,4 +235,32 @@ public:
     bool opened;
     bool autoScaling;
     uint64_t updateDepth;
+
+protected:
+    // An update bracket for the length of a scope.
+    class UpdateBracket
+    {
+    public:
+        explicit UpdateBracket(VGuiGraph& graph) : graph(graph) { graph.beginUpdate(); }
+        ~UpdateBracket() { graph.endUpdate(); }
+        UpdateBracket(const UpdateBracket&) = delete;
+        UpdateBracket& operator=(const UpdateBracket&) = delete;
+
+    private:
+        VGuiGraph& graph;
+    };
+
+    // ORs into changes the bit of every present axis whose component of
+    // maximum or of minimum differs (exactly) from the old one.
+    void flagChangedAxes(const VGuiGraphPoint& oldMaximum, const VGuiGraphPoint& oldMinimum);
+    // Taking an element: one reference and the registration of this graph.
+    void take(VGuiGraphElement* element);
+    // Giving it up: null registered, then the reference released.
+    void giveUp(VGuiGraphElement* element);
+
+private:
+    // Zoom about, or into, the rectangle from a to b.
+    void zoom(const VGuiPoint& a, const VGuiPoint& b, bool in);
+    // Stores a range found by zoom or pan, inside a bracket.
+    void navigateTo(const VGuiGraphPoint& newMaximum, const VGuiGraphPoint& newMinimum);
 };
