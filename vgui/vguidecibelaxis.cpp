@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "vguibase.h"
+#include "vguilogaxis.h"
 
 namespace {
 
@@ -42,21 +42,7 @@ bool vguiDecibelValueShownRange(double maximum, double minimum, bool pad, double
 bool vguiDecibelMagnitudeShownRange(double maximum, double minimum, bool pad, double& displayMaximum,
                                     double& displayMinimum)
 {
-    if (!positiveAndFinite(maximum) || !positiveAndFinite(minimum))
-        return false;
-    // ln(maximum) - ln(minimum): ln(maximum / minimum) in exact arithmetic,
-    // without the overflow of the ratio.
-    double top = pad ? maximum * std::exp(0.1 * (std::log(maximum) - std::log(minimum))) : maximum;
-    double bottom = minimum;
-    if (0.001 * maximum > maximum - minimum) {
-        top = 1.12 * maximum;
-        bottom = 0.89 * maximum;
-    }
-    if (!std::isfinite(top) || !(bottom > 0.0) || !(std::log(top) > std::log(bottom)))
-        return false;
-    displayMaximum = top;
-    displayMinimum = bottom;
-    return true;
+    return vguiLogScaleShownRange(maximum, minimum, pad, 1.12, 0.89, displayMaximum, displayMinimum);
 }
 
 VGuiDecibelAxis::VGuiDecibelAxis(bool horizontal, bool valuesInDb)

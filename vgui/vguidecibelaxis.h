@@ -14,7 +14,7 @@
 // maximum]: widened by a tenth of the span at both ends when pad is set,
 // and the maximum plus and minus 1 dB when the span is below 0.01 dB (or
 // inverted). False, with the outputs untouched, when a bound is not finite
-// or the shown range is not a finite range wider than nothing.
+// or the shown range is not a finite range with its top above its bottom.
 bool vguiDecibelValueShownRange(double maximum, double minimum, bool pad, double& shownMaximum,
                                 double& shownMinimum);
 
@@ -23,7 +23,7 @@ bool vguiDecibelValueShownRange(double maximum, double minimum, bool pad, double
 // 1.12 times the maximum (about -1 dB to +1 dB) when the range is narrower
 // than a thousandth of the maximum (or inverted). False, with the outputs
 // untouched, when a bound is not positive and finite or the shown range is
-// not a finite range of positive values wider than nothing.
+// not a finite range of positive values whose logarithms differ.
 bool vguiDecibelMagnitudeShownRange(double maximum, double minimum, bool pad, double& displayMaximum,
                                     double& displayMinimum);
 

@@ -36,7 +36,8 @@ constexpr uint32_t bit(int k)
 
 } // namespace
 
-bool vguiLogShownRange(double maximum, double minimum, bool pad, double& displayMaximum, double& displayMinimum)
+bool vguiLogScaleShownRange(double maximum, double minimum, bool pad, double narrowTop, double narrowBottom,
+                            double& displayMaximum, double& displayMinimum)
 {
     if (!positiveAndFinite(maximum) || !positiveAndFinite(minimum))
         return false;
@@ -45,8 +46,8 @@ bool vguiLogShownRange(double maximum, double minimum, bool pad, double& display
     double top = pad ? maximum * std::exp(0.1 * (std::log(maximum) - std::log(minimum))) : maximum;
     double bottom = minimum;
     if (0.001 * maximum > maximum - minimum) {
-        top = 1.01 * maximum;
-        bottom = 0.99 * maximum;
+        top = narrowTop * maximum;
+        bottom = narrowBottom * maximum;
     }
     if (!std::isfinite(top) || !(bottom > 0.0) || !(std::log(top) > std::log(bottom)))
         return false;

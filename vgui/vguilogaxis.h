@@ -42,13 +42,22 @@ struct VGuiDecadePlan
     std::vector<VGuiLogTick> ticks;
 };
 
-// The range a logarithmic axis shows for the data range [minimum, maximum]:
-// the top widened by a tenth of the range in log terms when pad is set,
-// and [0.99, 1.01] times the maximum when the range is narrower than a
-// thousandth of the maximum (or inverted). False, with the outputs
+// The range a log-scale axis shows for the data range [minimum, maximum]:
+// the top widened by a tenth of the range in log terms when pad is set, and
+// [narrowBottom, narrowTop] times the maximum when the range is narrower
+// than a thousandth of the maximum (or inverted). False, with the outputs
 // untouched, when a bound is not positive and finite or the shown range is
-// not a finite range of positive values wider than nothing in log terms.
-bool vguiLogShownRange(double maximum, double minimum, bool pad, double& displayMaximum, double& displayMinimum);
+// not a finite range of positive values whose logarithms differ.
+bool vguiLogScaleShownRange(double maximum, double minimum, bool pad, double narrowTop, double narrowBottom,
+                            double& displayMaximum, double& displayMinimum);
+
+// The logarithmic axis's: a narrow range shows 0.99 to 1.01 times the
+// maximum.
+inline bool vguiLogShownRange(double maximum, double minimum, bool pad, double& displayMaximum,
+                              double& displayMinimum)
+{
+    return vguiLogScaleShownRange(maximum, minimum, pad, 1.01, 0.99, displayMaximum, displayMinimum);
+}
 
 // Plans the ticks of a logarithmic axis of lineLength whole pixels showing
 // [displayMinimum, displayMaximum], whose data minimum is minimum, with

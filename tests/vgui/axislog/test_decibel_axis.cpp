@@ -302,4 +302,29 @@ TEST(DecibelAxisRealize, WhatChangesNothing)
     }
 }
 
+TEST(DecibelAxisRealize, ARefusedRealizePutsTheMinimumBack)
+{
+    // The span limit moves the minimum to 1e308 - 40, which is 1e308; plus
+    // and minus 1 dB around it are 1e308 again: nothing can be shown.
+    Context context;
+    Axis axis = decibelAxis(true, 1e308, -1e308, true, 300);
+    axis->maximumDbSpan = 40;
+    axis->realize(context);
+    EXPECT_EQ(axis->minimum, -1e308);
+    EXPECT_EQ(axis->group.count(), 0);
+    EXPECT_EQ(axis->dbMinimum, -60);
+}
+
+TEST(DecibelAxisRealize, ValuesInDbDoNotReadTheReference)
+{
+    Context context;
+    for (double reference : {0.0, -3.0, std::numeric_limits<double>::quiet_NaN()}) {
+        Axis axis = decibelAxis(true, 0, -60, true, 300);
+        axis->reference = reference;
+        axis->realize(context);
+        EXPECT_EQ(realized(*axis).ticks.size(), 7u) << reference;
+        EXPECT_EQ(axis->logReference, 0) << reference;
+    }
+}
+
 } // namespace

@@ -307,6 +307,24 @@ TEST(LogAxisRealize, RangesThatChangeNothing)
     }
 }
 
+TEST(LogAxisRealize, AHandedOverMinimumOfZeroStaysAndDrawsNothing)
+{
+    // The first range keeps the pending 60 dB span; a later minimum of
+    // exactly 0 is stored as it is, and the axis keeps its old look.
+    auto axis = logAxis(1000, 1, true, 300);
+    Context context;
+    axis->decibelRange(100, 0);
+    EXPECT_DOUBLE_EQ(axis->minimum, 0.1);
+    axis->realize(context);
+    const auto before = axislog::madeOrder(axis->group);
+    ASSERT_FALSE(before.empty());
+    axis->decibelRange(100, 0);
+    EXPECT_EQ(axis->minimum, 0);
+    axis->realize(context);
+    EXPECT_EQ(axislog::madeOrder(axis->group), before);
+    EXPECT_DOUBLE_EQ(axis->displayMinimum, 0.1);
+}
+
 TEST(LogAxisRealize, NoContextOrEqualEndsChangeNothing)
 {
     auto axis = logAxis(1000, 1, true, 300);
