@@ -55,7 +55,7 @@ void VGuiGraphFocus::update()
 
 // Both directions of the step: find a plot that can take the focus, from
 // the one under the iterator (or the list's end when there is none), ask it
-// for its next set, and failing that ask the plots that follow it, the last
+// for its next set (its first when the search moved to it), and failing that ask the plots that follow it, the last
 // of them being the plot itself, for their first set. Every search takes at
 // most as many steps as there are plots, so it ends on any list.
 static VGuiGraphData* stepData(VGuiGraphPlotListIter& iterator, VGuiGraphPlot*& currentPlot, bool forward)
@@ -75,7 +75,16 @@ static VGuiGraphData* stepData(VGuiGraphPlotListIter& iterator, VGuiGraphPlot*& 
         return nullptr;
     }
     currentPlot = plot;
-    if (VGuiGraphData* data = forward ? plot->focusNext() : plot->focusPrev())
+    // A focus that had to move off a plot which could not take it has
+    // arrived at a new plot: that plot's first (or, backwards, last) set is
+    // the next one. Asking it for the set after its focused one would skip
+    // a plot of one set.
+    VGuiGraphData* data;
+    if (steps > 0)
+        data = forward ? plot->focusFirst() : plot->focusLast();
+    else
+        data = forward ? plot->focusNext() : plot->focusPrev();
+    if (data)
         return data;
 
     for (int64_t i = 0; i < n; ++i) {

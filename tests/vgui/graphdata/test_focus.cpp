@@ -88,6 +88,26 @@ TEST_F(FocusTest, StepsOverPlotsThatCannotTakeTheFocus)
     EXPECT_EQ(focus->plot(), &plot('A'));
 }
 
+TEST_F(FocusTest, AFocusOnAHiddenPlotMovesToTheNeighbourNotPastIt)
+{
+    make({1, 1, 1});
+    EXPECT_EQ(focus->nextData(), dataOf('B'));
+    plot('B').visible_ = false;
+    EXPECT_EQ(focus->data(), dataOf('C')) << "the plot after B, not the one after that";
+    EXPECT_EQ(focus->plot(), &plot('C'));
+
+    plot('B').visible_ = true;
+    EXPECT_EQ(focus->prevData(), dataOf('B'));
+    plot('B').visible_ = false;
+    EXPECT_EQ(focus->prevData(), dataOf('A'));
+
+    plot('B').visible_ = true;
+    EXPECT_EQ(focus->nextData(), dataOf('B'));
+    plot('B').visible_ = false;
+    focus->update();
+    EXPECT_EQ(focus->plot(), &plot('C'));
+}
+
 TEST_F(FocusTest, APlotOfSeveralSetsHandsTheFocusOnWithin)
 {
     make({1, 3, 1});
