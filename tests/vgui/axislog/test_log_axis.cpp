@@ -325,6 +325,19 @@ TEST(LogAxisRealize, AHandedOverMinimumOfZeroStaysAndDrawsNothing)
     EXPECT_DOUBLE_EQ(axis->displayMinimum, 0.1);
 }
 
+TEST(LogAxisRealize, ALineShorterThanAPixelShowsNothing)
+{
+    auto axis = logAxis(1000, 1, true, 300);
+    Context context;
+    axis->realize(context);
+    ASSERT_GT(axis->group.count(), 0);
+    axis->maximumPoint = VGuiPoint(0.5, 0);
+    axis->maximum = 100;
+    axis->realize(context);
+    EXPECT_EQ(axis->group.count(), 0);
+    EXPECT_NEAR(axis->displayMaximum, 100 * std::pow(10.0, 0.2), 1e-9);
+}
+
 TEST(LogAxisRealize, NoContextOrEqualEndsChangeNothing)
 {
     auto axis = logAxis(1000, 1, true, 300);
