@@ -50,10 +50,6 @@ struct AxisPicture
         grid->farEdgeMinimum = VGuiPoint(kFrame.left + kInset, kFrame.top);
         grid->farEdgeMaximum = VGuiPoint(kFrame.right - kInset, kFrame.top);
         axis->grid(grid);
-        // An aliased stroke thinner than a pixel can fall between the pixel
-        // centres of the offscreen and light nothing; the pictures draw
-        // their ticks a whole pixel wide so that they show.
-        axis->properties()->tickWidth = 1.0;
 
         image = vstgui_standin::createImageContext(kWidth, kHeight);
         if (!image)
