@@ -85,6 +85,25 @@ TEST_F (Drawing, WidthZeroIsAOnePixelHairline)
 	}
 }
 
+TEST_F (Drawing, AliasedStrokesThinnerThanAPixelStillLightOne)
+{
+	// Whole and half coordinates: a 0.75 pixel stroke centred on a pixel
+	// edge covers no pixel centre and would vanish at its true width.
+	for (CCoord y : {5., 5.5, 5.25})
+	{
+		for (CCoord width : {0.75, 0.3})
+		{
+			c->clearRect (CRect (0, 0, 40, 30));
+			c->setLineWidth (width);
+			c->drawLine (CPoint (0, y), CPoint (10, y));
+			int lit = 0;
+			for (int row = 3; row <= 7; ++row)
+				lit += pixelIs (c, 5, row, kRed, 0) ? 1 : 0;
+			EXPECT_EQ (lit, 1) << "y " << y << " width " << width;
+		}
+	}
+}
+
 TEST_F (Drawing, EvenWidthsAreCentredOnTheLine)
 {
 	c->setLineWidth (2);

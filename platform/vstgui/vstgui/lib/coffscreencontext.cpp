@@ -66,6 +66,15 @@ bool clipToGuard (CPoint& a, CPoint& b)
 
 double effectiveWidth (CCoord width) { return std::isfinite (width) && width > 0 ? width : 1.; }
 
+// Without anti-aliasing a pixel is lit only when its centre lies inside
+// the stroke, so a stroke thinner than a pixel would light nothing at many
+// positions; aliased strokes are therefore at least one pixel wide.
+double strokeWidth (CCoord width, const CDrawMode& mode)
+{
+	const double w = effectiveWidth (width);
+	return mode.antiAliasing () ? w : std::max (w, 1.);
+}
+
 double clamp01 (double v, double fallback)
 {
 	if (!std::isfinite (v))
@@ -174,7 +183,7 @@ void COffscreenContext::setSource (const CColor& color)
 
 void COffscreenContext::prepareStroke ()
 {
-	const double width = effectiveWidth (lineWidth);
+	const double width = strokeWidth (lineWidth, drawMode);
 	cairo_set_line_width (cr, width);
 	switch (lineStyle.getLineCap ())
 	{
@@ -215,7 +224,7 @@ CCoord COffscreenContext::strokeShift () const
 {
 	// Odd whole widths centred on whole coordinates would straddle two pixel
 	// rows; half a pixel puts them on one.
-	const double width = effectiveWidth (lineWidth);
+	const double width = strokeWidth (lineWidth, drawMode);
 	return width == std::floor (width) && std::fmod (width, 2.) == 1. ? 0.5 : 0.;
 }
 

@@ -1,0 +1,317 @@
+// Between graph space and pixels: mapping, visibility and clipping; zoom
+// and pan from two pixel points; and the dispatch of events to the free
+// elements, the markers and the cursor.
+#include "vguigraph.h"
+
+#include <cmath>
+
+#include "vguibase.h"
+
+// --- Mapping.
+
+void VGuiGraph::map(VGuiPoint& pixel, const VGuiGraphPoint& p, bool force) const
+{
+    pixel = origin;
+    bool inside = false;
+    if (xAxis)
+        inside = xAxis->map(pixel, p.x);
+    if (yAxis && (inside || force))
+        inside = yAxis->map(pixel, p.y);
+    if (zAxis && (inside || force))
+        zAxis->map(pixel, p.z);
+}
+
+void VGuiGraph::inverseMap(VGuiGraphPoint& p, const VGuiPoint& pixel) const
+{
+    const VGuiPoint offset = pixel - origin;
+    p.x = xAxis ? xAxis->inverseMap(offset) : 0.0;
+    p.y = yAxis ? yAxis->inverseMap(offset) : 0.0;
+    p.z = zAxis ? zAxis->inverseMap(offset) : 0.0;
+}
+
+bool VGuiGraph::visible(const VGuiGraphPoint& p) const
+{
+    if (xAxis && !visible(xAxis, p.x))
+        return false;
+    if (yAxis && !visible(yAxis, p.y))
+        return false;
+    if (zAxis && !visible(zAxis, p.z))
+        return false;
+    return true;
+}
+
+bool VGuiGraph::visible(const VGuiGraphAxis* axis, double value) const
+{
+    if (!axis)
+        return true;
+    const double lo = axis->displayMinimum < axis->displayMaximum ? axis->displayMinimum : axis->displayMaximum;
+    const double hi = axis->displayMinimum < axis->displayMaximum ? axis->displayMaximum : axis->displayMinimum;
+    return lo <= value && value <= hi;
+}
+
+// --- Clipping.
+
+bool VGuiGraph::clip(VGuiGraphPoint& a, VGuiGraphPoint& b) const
+{
+    if (xAxis && !clip(xAxis, a.x, a.y, a.z, b.x, b.y, b.z))
+        return false;
+    if (yAxis && !clip(yAxis, a.y, a.x, a.z, b.y, b.x, b.z))
+        return false;
+    if (zAxis && !clip(zAxis, a.z, a.y, a.x, b.z, b.y, b.x))
+        return false;
+    return true;
+}
+
+// Clips in the first coordinate to the axis's shown range, moving the other
+// two in proportion. A moved end gets the bound itself as its first
+// coordinate, not a value computed from it, so that it tests as inside the
+// range when it is mapped.
+bool VGuiGraph::clip(const VGuiGraphAxis* axis, double& a1, double& a2, double& a3, double& b1, double& b2,
+                     double& b3) const
+{
+    if (!axis)
+        return true;
+    const double lo = axis->displayMinimum;
+    const double hi = axis->displayMaximum;
+    const double d1 = a1 - b1;
+    const double d2 = a2 - b2;
+    const double d3 = a3 - b3;
+    if (a1 > b1)
+    {
+        if (!(a1 >= lo && hi >= b1))
+            return false;
+        const double startB2 = b2;
+        const double startB3 = b3;
+        const double startB1 = b1;
+        if (a1 > hi)
+        {
+            const double s = (hi - startB1) / d1;
+            a2 = startB2 + s * d2;
+            a3 = startB3 + s * d3;
+            a1 = hi;
+        }
+        if (lo > startB1)
+        {
+            const double s = (lo - startB1) / d1;
+            b2 = startB2 + s * d2;
+            b3 = startB3 + s * d3;
+            b1 = lo;
+        }
+        return true;
+    }
+    if (a1 < b1)
+    {
+        if (!(b1 >= lo && hi >= a1))
+            return false;
+        const double startA1 = a1;
+        const double startA2 = a2;
+        const double startA3 = a3;
+        if (b1 > hi)
+        {
+            const double s = (hi - startA1) / d1;
+            b2 = startA2 + s * d2;
+            b3 = startA3 + s * d3;
+            b1 = hi;
+        }
+        if (lo > startA1)
+        {
+            const double s = (lo - startA1) / d1;
+            a2 = startA2 + s * d2;
+            a3 = startA3 + s * d3;
+            a1 = lo;
+        }
+        return true;
+    }
+    return lo <= a1 && a1 <= hi;
+}
+
+// --- Zoom and pan.
+
+void VGuiGraph::zoomIn(const VGuiPoint& a, const VGuiPoint& b)
+{
+    zoom(a, b, true);
+}
+
+void VGuiGraph::zoomOut(const VGuiPoint& a, const VGuiPoint& b)
+{
+    zoom(a, b, false);
+}
+
+// A drag of 10 pixels or less either way is a click: it zooms by a fixed
+// factor about its centre. A frame without width or height (not laid out
+// yet) has nothing to zoom, and a window that does not come out as a
+// number of pixels changes nothing.
+void VGuiGraph::zoom(const VGuiPoint& a, const VGuiPoint& b, bool in)
+{
+    const double left = a.x < b.x ? a.x : b.x;
+    const double top = a.y < b.y ? a.y : b.y;
+    const double w = std::fabs(a.x - b.x);
+    const double h = std::fabs(a.y - b.y);
+    const double frameWidth = frame.width();
+    const double frameHeight = frame.height();
+    if (!(frameWidth > 0.0) || !(frameHeight > 0.0))
+        return;
+
+    const bool dragged = w > 10.0 && h > 10.0;
+    double fx = in ? 0.707 : 1.414;
+    double fy = fx;
+    if (dragged)
+    {
+        fx = in ? w / frameWidth : frameWidth / w;
+        fy = in ? h / frameHeight : frameHeight / h;
+    }
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+    if (!vguiTruncToInt(frameWidth * fx, windowWidth) || !vguiTruncToInt(frameHeight * fy, windowHeight))
+        return;
+
+    const double windowLeft = left + w / 2.0 - windowWidth / 2;
+    const double windowTop = top + h / 2.0 - windowHeight / 2;
+    const VGuiPoint topRight(windowLeft + windowWidth, windowTop);
+    const VGuiPoint bottomLeft(windowLeft, windowTop + windowHeight);
+
+    VGuiGraphPoint newMaximum;
+    VGuiGraphPoint newMinimum;
+    inverseMap(newMaximum, topRight);
+    inverseMap(newMinimum, bottomLeft);
+    navigateTo(newMaximum, newMinimum);
+}
+
+void VGuiGraph::pan(const VGuiPoint& from, const VGuiPoint& to)
+{
+    if (from == to)
+        return;
+    const VGuiPoint f = from - origin;
+    const VGuiPoint t = to - origin;
+    VGuiGraphPoint newMaximum;
+    VGuiGraphPoint newMinimum;
+    if (xAxis)
+    {
+        newMaximum.x = xAxis->pan(f, t, xAxis->maximum);
+        newMinimum.x = xAxis->pan(f, t, xAxis->minimum);
+    }
+    if (yAxis)
+    {
+        newMaximum.y = yAxis->pan(f, t, yAxis->maximum);
+        newMinimum.y = yAxis->pan(f, t, yAxis->minimum);
+    }
+    if (zAxis)
+    {
+        newMaximum.z = zAxis->pan(f, t, zAxis->maximum);
+        newMinimum.z = zAxis->pan(f, t, zAxis->minimum);
+    }
+    navigateTo(newMaximum, newMinimum);
+}
+
+void VGuiGraph::navigateTo(const VGuiGraphPoint& newMaximum, const VGuiGraphPoint& newMinimum)
+{
+    UpdateBracket bracket(*this);
+    const VGuiGraphPoint oldMaximum = maximum_;
+    const VGuiGraphPoint oldMinimum = minimum_;
+    maximum_ = newMaximum;
+    minimum_ = newMinimum;
+    flagChangedAxes(oldMaximum, oldMinimum);
+    updateDecibelSpan();
+}
+
+// --- Events.
+
+void VGuiGraph::queueEventObjects(VGuiGraphElementQueue& queue) const
+{
+    VGuiGraphElementListIter elementIter(elements);
+    for (VGuiGraphElement* element = elementIter.first(); element; element = elementIter.next())
+    {
+        element->addRef();
+        queue.push(element);
+    }
+    VGuiGraphMarkerListIter markerIter(markers);
+    for (VGuiGraphMarker* marker = markerIter.first(); marker; marker = markerIter.next())
+    {
+        marker->addRef();
+        queue.push(marker);
+    }
+    if (cursor)
+    {
+        cursor->addRef();
+        queue.push(cursor);
+    }
+}
+
+namespace {
+
+// Hands an event to the receivers fixed when it arrives, in order, until
+// one stops it. The queue holds a reference to each receiver until it is
+// popped, whether it is called or not, so a receiver that a handler removes
+// from the graph stays alive until its turn; the graph itself is not
+// touched once the receivers are queued.
+template <class Call>
+bool dispatch(const VGuiGraph& graph, Call call)
+{
+    VGuiGraphElementQueue queue;
+    graph.queueEventObjects(queue);
+    bool result = true;
+    while (VGuiGraphElement* receiver = queue.pop())
+    {
+        if (result)
+            result = call(receiver);
+        receiver->release();
+    }
+    return result;
+}
+
+} // namespace
+
+bool VGuiGraph::onKeyDownEvent(VstKeyCode& key, VSTGUI::CView* view)
+{
+    return dispatch(*this, [&](VGuiGraphElement* e) { return e->onKeyDownEvent(key, view); });
+}
+
+bool VGuiGraph::onKeyUpEvent(VstKeyCode& key, VSTGUI::CView* view)
+{
+    return dispatch(*this, [&](VGuiGraphElement* e) { return e->onKeyUpEvent(key, view); });
+}
+
+bool VGuiGraph::onMouseDownEvent(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons, VSTGUI::CView* view)
+{
+    bool notify = true;
+    return dispatch(*this, [&](VGuiGraphElement* e) { return e->onMouseDownEvent(where, buttons, notify, view); });
+}
+
+bool VGuiGraph::onMouseUpEvent(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons, VSTGUI::CView* view)
+{
+    bool notify = true;
+    return dispatch(*this, [&](VGuiGraphElement* e) { return e->onMouseUpEvent(where, buttons, notify, view); });
+}
+
+bool VGuiGraph::onMouseMovedEvent(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons, VSTGUI::CView* view)
+{
+    bool notify = true;
+    return dispatch(*this, [&](VGuiGraphElement* e) { return e->onMouseMovedEvent(where, buttons, notify, view); });
+}
+
+bool VGuiGraph::onMouseEnteredEvent(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons, VSTGUI::CView* view)
+{
+    bool notify = true;
+    return dispatch(*this,
+                    [&](VGuiGraphElement* e) { return e->onMouseEnteredEvent(where, buttons, notify, view); });
+}
+
+bool VGuiGraph::onMouseExitedEvent(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons, VSTGUI::CView* view)
+{
+    bool notify = true;
+    return dispatch(*this, [&](VGuiGraphElement* e) { return e->onMouseExitedEvent(where, buttons, notify, view); });
+}
+
+bool VGuiGraph::onMouseCancelledEvent(VSTGUI::CView* view)
+{
+    return dispatch(*this, [&](VGuiGraphElement* e) { return e->onMouseCancelledEvent(view); });
+}
+
+bool VGuiGraph::onMouseWheelEvent(VSTGUI::CPoint& where, const VSTGUI::CMouseWheelAxis& axis, const float& distance,
+                                  const VSTGUI::CButtonState& buttons, VSTGUI::CView* view)
+{
+    bool notify = true;
+    return dispatch(*this, [&](VGuiGraphElement* e) {
+        return e->onMouseWheelEvent(where, axis, distance, buttons, notify, view);
+    });
+}
