@@ -235,17 +235,23 @@ void VGuiGraph::invalidateMarkers()
         invalidateExtent(marker->extent);
 }
 
+VGuiRect VGuiGraph::stateToElements(VGuiGfxState state, const VGuiPoint& point)
+{
+    VGuiRect invalid;
+    VGuiGraphElementListIter iter(elements);
+    for (VGuiGraphElement* element = iter.first(); element; element = iter.next())
+        if (element->visible_)
+            element->state(state, point, invalid);
+    return invalid;
+}
+
 void VGuiGraph::updateState(VGuiGfxState state, const VGuiPoint& point)
 {
     pointerState = state;
     pointer = point;
     if (state == kGfxStateNone)
         return;
-    VGuiRect invalid;
-    VGuiGraphElementListIter iter(elements);
-    for (VGuiGraphElement* element = iter.first(); element; element = iter.next())
-        if (element->visible_)
-            element->state(state, point, invalid);
+    const VGuiRect invalid = stateToElements(state, point);
     if (!invalid.isEmpty())
     {
         UpdateBracket bracket(*this);
@@ -376,11 +382,7 @@ void VGuiGraph::graphUpdate()
 
     if (pointerState != kGfxStateNone)
     {
-        VGuiRect invalid;
-        VGuiGraphElementListIter iter(elements);
-        for (VGuiGraphElement* element = iter.first(); element; element = iter.next())
-            if (element->visible_)
-                element->state(pointerState, pointer, invalid);
+        const VGuiRect invalid = stateToElements(pointerState, pointer);
         if (!invalid.isEmpty())
             invalidateExtent(invalid);
     }

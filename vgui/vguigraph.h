@@ -259,6 +259,9 @@ protected:
     void giveUp(VGuiGraphElement* element);
 
 private:
+    // Hands a pointer state to every visible free element; the area they
+    // ask to redraw (empty when none changed).
+    VGuiRect stateToElements(VGuiGfxState state, const VGuiPoint& point);
     // Zoom about, or into, the rectangle from a to b.
     void zoom(const VGuiPoint& a, const VGuiPoint& b, bool in);
     // Stores a range found by zoom or pan, inside a bracket.

@@ -62,6 +62,41 @@ bool VGuiGraph::clip(VGuiGraphPoint& a, VGuiGraphPoint& b) const
     return true;
 }
 
+namespace {
+
+// Clips the segment from its upper end u (the larger first coordinate) to
+// its lower end l against [lo, hi] in the first coordinate, moving the other
+// two in proportion along u - l. Both moves start from the lower end as it
+// was.
+bool clipOrdered(double& u1, double& u2, double& u3, double& l1, double& l2, double& l3, double lo, double hi)
+{
+    if (!(u1 >= lo && hi >= l1))
+        return false;
+    const double d1 = u1 - l1;
+    const double d2 = u2 - l2;
+    const double d3 = u3 - l3;
+    const double start1 = l1;
+    const double start2 = l2;
+    const double start3 = l3;
+    if (u1 > hi)
+    {
+        const double s = (hi - start1) / d1;
+        u2 = start2 + s * d2;
+        u3 = start3 + s * d3;
+        u1 = hi;
+    }
+    if (lo > start1)
+    {
+        const double s = (lo - start1) / d1;
+        l2 = start2 + s * d2;
+        l3 = start3 + s * d3;
+        l1 = lo;
+    }
+    return true;
+}
+
+} // namespace
+
 // Clips in the first coordinate to the axis's shown range, moving the other
 // two in proportion. A moved end gets the bound itself as its first
 // coordinate, not a value computed from it, so that it tests as inside the
@@ -73,55 +108,10 @@ bool VGuiGraph::clip(const VGuiGraphAxis* axis, double& a1, double& a2, double& 
         return true;
     const double lo = axis->displayMinimum;
     const double hi = axis->displayMaximum;
-    const double d1 = a1 - b1;
-    const double d2 = a2 - b2;
-    const double d3 = a3 - b3;
     if (a1 > b1)
-    {
-        if (!(a1 >= lo && hi >= b1))
-            return false;
-        const double startB2 = b2;
-        const double startB3 = b3;
-        const double startB1 = b1;
-        if (a1 > hi)
-        {
-            const double s = (hi - startB1) / d1;
-            a2 = startB2 + s * d2;
-            a3 = startB3 + s * d3;
-            a1 = hi;
-        }
-        if (lo > startB1)
-        {
-            const double s = (lo - startB1) / d1;
-            b2 = startB2 + s * d2;
-            b3 = startB3 + s * d3;
-            b1 = lo;
-        }
-        return true;
-    }
+        return clipOrdered(a1, a2, a3, b1, b2, b3, lo, hi);
     if (a1 < b1)
-    {
-        if (!(b1 >= lo && hi >= a1))
-            return false;
-        const double startA1 = a1;
-        const double startA2 = a2;
-        const double startA3 = a3;
-        if (b1 > hi)
-        {
-            const double s = (hi - startA1) / d1;
-            b2 = startA2 + s * d2;
-            b3 = startA3 + s * d3;
-            b1 = hi;
-        }
-        if (lo > startA1)
-        {
-            const double s = (lo - startA1) / d1;
-            a2 = startA2 + s * d2;
-            a3 = startA3 + s * d3;
-            a1 = lo;
-        }
-        return true;
-    }
+        return clipOrdered(b1, b2, b3, a1, a2, a3, lo, hi);
     return lo <= a1 && a1 <= hi;
 }
 

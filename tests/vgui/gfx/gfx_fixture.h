@@ -13,15 +13,7 @@
 #include <string>
 #include <vector>
 
-inline std::ostream& operator<<(std::ostream& os, const VGuiPoint& p)
-{
-    return os << "(" << p.x << ", " << p.y << ")";
-}
-
-inline std::ostream& operator<<(std::ostream& os, const VGuiRect& r)
-{
-    return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
+#include "vgui_printers.h"
 
 namespace vgui_gfx_test {
 

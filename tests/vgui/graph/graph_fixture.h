@@ -18,20 +18,7 @@
 #include <utility>
 #include <vector>
 
-inline std::ostream& operator<<(std::ostream& os, const VGuiPoint& p)
-{
-    return os << "(" << p.x << ", " << p.y << ")";
-}
-
-inline std::ostream& operator<<(std::ostream& os, const VGuiRect& r)
-{
-    return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
-
-inline std::ostream& operator<<(std::ostream& os, const VGuiGraphPoint& p)
-{
-    return os << "(" << p.x << ", " << p.y << ", " << p.z << ")";
-}
+#include "vgui_printers.h"
 
 namespace vgui_graph_test {
 

@@ -16,15 +16,7 @@
 
 using vstgui_standin::RecordingDrawContext;
 
-void PrintTo(const VGuiRect& r, std::ostream* os)
-{
-    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
-
-void PrintTo(const VGuiPoint& p, std::ostream* os)
-{
-    *os << "(" << p.x << ", " << p.y << ")";
-}
+#include "vgui_printers.h"
 
 namespace {
 
