@@ -166,8 +166,22 @@ protected:
     }
     void TearDown() override
     {
+        for (VGuiGraphCursor* cursor : held)
+            cursor->release();
+        held.clear();
         CursorTest::TearDown();
         EXPECT_EQ(liveObjects(), objectsBefore) << "plots or data sets left alive";
+    }
+
+    // Keeps a reference to cursor until the end of the test and, when
+    // asked, makes it the graph's cursor (which gives up the one before).
+    template <class Cursor>
+    Cursor* keep(Cursor* cursor, bool install = true)
+    {
+        if (install)
+            graph->graphCursor(cursor);
+        held.push_back(cursor);
+        return cursor;
     }
 
     // A new plot of the samples, added to the graph, which holds the only
@@ -200,6 +214,8 @@ protected:
     }
     using CursorTest::pixelOf;
     VGuiGraphPoint graphOf(const VGuiPoint& pixel) const { return pointAt(pixel); }
+
+    std::vector<VGuiGraphCursor*> held;
 
 private:
     int objectsBefore = 0;

@@ -17,23 +17,10 @@ double wave(double x)
 class SearchTest : public DataCursorTest
 {
 protected:
-    // A probe on the focused plot.
-    ProbeCursor* probe(bool interpolate)
-    {
-        auto* cursor = new ProbeCursor(graph, interpolate);
-        cursors.push_back(cursor);
-        return cursor;
-    }
-    void TearDown() override
-    {
-        for (ProbeCursor* cursor : cursors)
-            cursor->release();
-        DataCursorTest::TearDown();
-    }
+    // A probe on the focused plot, not installed in the graph.
+    ProbeCursor* probe(bool interpolate) { return keep(new ProbeCursor(graph, interpolate), false); }
     // The pointer over graph x (at a y inside the frame).
     VGuiPoint pointerAt(double x) const { return pixelOf(x, 5.0); }
-
-    std::vector<ProbeCursor*> cursors;
 };
 
 struct SnapCase
