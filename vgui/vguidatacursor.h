@@ -3,7 +3,8 @@
 // pointer (snapping to the nearest sample or interpolating between two),
 // marks it with a crosshair and reports a reading to its receivers. The
 // sample found when the drag begins is the anchor of the two-point
-// readings.
+// readings. A data set without points counts as no data set: the search
+// then keeps the displayed point and reports nothing.
 #pragma once
 
 #include "vguigraphcursor.h"
@@ -48,14 +49,16 @@ public:
     // Moves to the graph's next (or previous) data set and searches again at
     // the current point.
     void changeFocus(bool next);
-    // Interpolates in pixels between samples i and i + 1; computes fraction
-    // from pixelX when computeFraction, else places out by fraction.
+    // Interpolates in pixels between samples i and i + 1 (the last two when
+    // i is the last); computes fraction from pixelX when computeFraction,
+    // else places out by fraction. Without a graph or samples nothing
+    // changes.
     void interpolateDataPoint(double pixelX, int i, VGuiPoint& out, VGuiGraphPoint& outGraph, double& fraction,
                               bool computeFraction);
 
     bool interpolate;
     bool showAnchor;
-    int index;             // the cursor's sample; the next search starts from it
+    int index;             // the cursor's sample (interpolating: its segment's start); the next search starts here
     int anchorIndex;       // the anchor's sample
     double anchorFraction; // the anchor between anchorIndex and the next sample, in pixels
     VGuiPoint displayedPoint;
