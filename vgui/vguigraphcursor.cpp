@@ -5,6 +5,8 @@
 
 #include "vguigraph.h"
 
+// A constant initialiser (the colour's constructor is constexpr): the value
+// is in place before any unit's dynamic initialiser can set it.
 VGuiColour VGuiGraphCursorColour::Colour = VGuiColour(192, 192, 192, 255);
 
 bool vguiIsLeftButtonState(const VSTGUI::CButtonState& buttons)

@@ -67,7 +67,8 @@ public:
 
     // A new scatter plot sharing marker, data and properties.
     VGuiGraphPlot* copy() const override;
-    // Rebuilds one symbol per visible point.
+    // Rebuilds one symbol per visible point; nothing without a context, a
+    // graph or properties, an empty group without a marker or valid data.
     void realize(VSTGUI::CDrawContext* context) override;
 
     // Shares another marker (null allowed). The marker held already gives

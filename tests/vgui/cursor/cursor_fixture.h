@@ -12,6 +12,7 @@
 #include "vguigraph.h"
 #include "vguilinearaxis.h"
 #include "vguilogaxis.h"
+#include "vguinavigationcursor.h"
 #include "vstgui/standin.h"
 #include "vstgui/testing/fixtures.h"
 
