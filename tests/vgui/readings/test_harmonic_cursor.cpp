@@ -267,6 +267,33 @@ TEST_F(HarmonicCursorTest, KeyUpAlsoCancelsAndMovesTheFocusAsTheBaseDoes)
     EXPECT_FALSE(cursor->dragging);
 }
 
+TEST_F(HarmonicCursorTest, AfterItsPlotIsReplacedByAShorterOneTheWalkStaysWithinTheNewSet)
+{
+    const VGuiPoint at = sampleAt(data, 9);
+    down(*cursor, press(at.x, at.y));
+    ASSERT_EQ(cursor->index, 9);
+    recorder.clear();
+
+    // The old plot and its set go with the replacement; the cursor's index
+    // comes to the new set's last sample, an end, so the fundamental is
+    // that sample and no multiple of it lies within the set.
+    auto* samples = new Samples({{100, 5}, {200, 4}, {300, 3}}, 33);
+    auto* shorter = new DataPlot(2, samples);
+    samples->release();
+    graph->replacePlot(shorter, plot, false);
+    shorter->release();
+    plot = shorter;
+    data = shorter->data;
+    EXPECT_EQ(cursor->focusId(), 33);
+    EXPECT_EQ(cursor->index, 2);
+    EXPECT_EQ(cursor->count, 1);
+    EXPECT_EQ(cursor->harmonicGraphPoints[0], VGuiGraphPoint(300, 3, 0));
+    for (int e = 1; e < 10; ++e)
+        EXPECT_EQ(cursor->harmonicGraphPoints[e], VGuiGraphPoint()) << e;
+    ASSERT_EQ(recorder.count(), 1);
+    expectReading(recorder.last(), 300, 3, 33);
+}
+
 TEST_F(HarmonicCursorTest, WithoutDataNoSearchReadsAndKeysReportZerosForNoSet)
 {
     graph->removePlot(plot, false);
