@@ -4,6 +4,8 @@
 #include "vguigraphfocus.h"
 #include "vguigraphreading.h"
 
+#include "readings_oracle.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -143,33 +145,6 @@ TEST(ReadingIntegral, InvalidIndexesReadNothing)
         }
 }
 
-// For data sorted by |x| and a fundamental wider than the sample spacing,
-// the walk finds for each multiple k|f| the sample nearest to it (ties to
-// the larger |x|), for as long as some sample reaches the multiple.
-std::vector<int> nearestToMultiples(const Data& d, double f, int maximum)
-{
-    const VGuiGraphPoint* p = d.set->points();
-    const int n = d.set->count();
-    double largest = 0;
-    for (int j = 0; j < n; ++j)
-        largest = std::max(largest, std::fabs(p[j].x));
-    std::vector<int> out;
-    for (int k = 2; int(out.size()) < maximum && k * std::fabs(f) <= largest; ++k)
-    {
-        const double target = k * std::fabs(f);
-        int best = 0;
-        for (int j = 1; j < n; ++j)
-        {
-            const double dj = std::fabs(std::fabs(p[j].x) - target);
-            const double db = std::fabs(std::fabs(p[best].x) - target);
-            if (dj < db || (dj == db && std::fabs(p[j].x) > std::fabs(p[best].x)))
-                best = j;
-        }
-        out.push_back(best);
-    }
-    return out;
-}
-
 TEST(ReadingHarmonicWalk, FindsTheSamplesNearestTheMultiplesForwardAndBackward)
 {
     struct Case
@@ -199,7 +174,7 @@ TEST(ReadingHarmonicWalk, FindsTheSamplesNearestTheMultiplesForwardAndBackward)
     for (const Case& c : cases)
     {
         Data d = Data::ofX(c.xs);
-        EXPECT_EQ(walk(d, c.index, c.f, c.maximum), nearestToMultiples(d, c.f, c.maximum)) << c.name;
+        EXPECT_EQ(walk(d, c.index, c.f, c.maximum), nearestToMultiples(d.set, c.f, c.maximum)) << c.name;
     }
 
     // The first case written out: samples 1 to 9 hold 200 to 1000.
