@@ -18,6 +18,7 @@
 
 #include "vgui_events.h"
 #include "vgui_printers.h"
+#include "vgui_testframe.h"
 
 namespace vgui_cursor_test {
 
@@ -30,25 +31,7 @@ public:
     explicit CursorGraph(GuiIntegralCursorMultiplier* m = nullptr) : VGuiGraph(m) {}
     CursorGraph(const CursorGraph& other) : VGuiGraph(other) {}
 
-    void realizeFrame(VSTGUI::CDrawContext*) override
-    {
-        frame = VGuiRect(extent_.left + 40, extent_.top + 10, extent_.right - 10, extent_.bottom - 30);
-        origin = VGuiPoint(frame.left, frame.bottom);
-        if (xAxis)
-        {
-            xAxis->minimumPoint = origin;
-            xAxis->maximumPoint = VGuiPoint(frame.right, frame.bottom);
-        }
-        if (yAxis)
-        {
-            yAxis->minimumPoint = origin;
-            yAxis->maximumPoint = VGuiPoint(frame.left, frame.top);
-        }
-        xGrid->farEdgeMaximum = VGuiPoint(frame.right, frame.top);
-        xGrid->farEdgeMinimum = VGuiPoint(frame.left, frame.top);
-        yGrid->farEdgeMaximum = VGuiPoint(frame.right, frame.top);
-        yGrid->farEdgeMinimum = VGuiPoint(frame.right, frame.bottom);
-    }
+    void realizeFrame(VSTGUI::CDrawContext*) override { vguiLayOutTestFrame(*this, vguiTestFrameOf(extent_)); }
     void drawBackground(VSTGUI::CDrawContext*, const VGuiRect&) const override {}
     void drawFrame(VSTGUI::CDrawContext*, const VGuiRect&) const override {}
     VGuiGraph* copy() const override { return new CursorGraph(*this); }

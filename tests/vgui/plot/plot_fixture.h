@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "vgui_printers.h"
+#include "vgui_testframe.h"
 
 namespace vgui_plot_test {
 
@@ -41,21 +42,7 @@ public:
     PlotGraph(const PlotGraph& other) : VGuiGraph(other) { ++liveGraphs(); }
     ~PlotGraph() override { --liveGraphs(); }
 
-    void realizeFrame(VSTGUI::CDrawContext*) override
-    {
-        frame = VGuiRect(extent_.left + 40, extent_.top + 10, extent_.right - 10, extent_.bottom - 30);
-        origin = VGuiPoint(frame.left, frame.bottom);
-        if (xAxis)
-        {
-            xAxis->minimumPoint = origin;
-            xAxis->maximumPoint = VGuiPoint(frame.right, frame.bottom);
-        }
-        if (yAxis)
-        {
-            yAxis->minimumPoint = origin;
-            yAxis->maximumPoint = VGuiPoint(frame.left, frame.top);
-        }
-    }
+    void realizeFrame(VSTGUI::CDrawContext*) override { vguiLayOutTestFrame(*this, vguiTestFrameOf(extent_)); }
     void drawBackground(VSTGUI::CDrawContext*, const VGuiRect&) const override {}
     void drawFrame(VSTGUI::CDrawContext*, const VGuiRect&) const override {}
     VGuiGraph* copy() const override { return new PlotGraph(*this); }
