@@ -1,7 +1,9 @@
 // The line plot: consecutive data points joined by straight segments,
 // clipped to the axes' displayed ranges. An unbroken visible stretch of the
 // curve becomes one polyline; a segment that leaves the ranges, or a point
-// that is not finite, breaks the line.
+// that is not finite, breaks the line. Where more than four consecutive
+// points of a stretch fall into one pixel column, a solid, opaque line
+// keeps only the first of them, the topmost, the bottommost and the last.
 #pragma once
 
 #include "vguigraphplot.h"

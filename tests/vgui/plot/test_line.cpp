@@ -153,7 +153,38 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{10, 10, 0}, {100, 10, 0}}, {{100, 30, 0}, {30, 30, 0}}}},
         CurveCase{"from far below to far above",
                   {{50, -1e308, 0}, {51, 1e308, 0}},
-                  {{{50.5, 0, 0}, {50.5, 50, 0}}}}));
+                  {{{50.5, 0, 0}, {50.5, 50, 0}}}},
+        // Five points or more in one pixel column (x in [49.86, 50.14))
+        // are thinned out to the first, the bottommost and the topmost in
+        // the order they came, and the last.
+        CurveCase{"five points in a pixel column",
+                  {{10, 10, 0}, {50, 20, 0}, {50.02, 30, 0}, {50.04, 15, 0}, {50.06, 40, 0}, {50.08, 25, 0}, {90, 10, 0}},
+                  {{{10, 10, 0}, {50, 20, 0}, {50.04, 15, 0}, {50.06, 40, 0}, {50.08, 25, 0}, {90, 10, 0}}}},
+        CurveCase{"a pixel column rising all the way keeps its ends",
+                  {{10, 10, 0}, {50, 20, 0}, {50.02, 22, 0}, {50.04, 24, 0}, {50.06, 26, 0}, {50.08, 28, 0}, {90, 10, 0}},
+                  {{{10, 10, 0}, {50, 20, 0}, {50.08, 28, 0}, {90, 10, 0}}}},
+        CurveCase{"a dense pixel column cut by the top keeps the clipped ends",
+                  {{50, 20, 0},
+                   {50.015, 25, 0},
+                   {50.03, 30, 0},
+                   {50.045, 35, 0},
+                   {50.06, 45, 0},
+                   {50.075, 60, 0},
+                   {50.09, 40, 0},
+                   {50.105, 30, 0}},
+                  {{{50, 20, 0}, {50.065, 50, 0}}, {{50.0825, 50, 0}, {50.09, 40, 0}, {50.105, 30, 0}}}},
+        CurveCase{"a point that is not finite breaks a dense pixel column",
+                  {{50, 20, 0},
+                   {50.015, 30, 0},
+                   {50.03, 25, 0},
+                   {kNaN, 30, 0},
+                   {50.045, 35, 0},
+                   {50.06, 20, 0},
+                   {50.075, 40, 0},
+                   {50.09, 22, 0},
+                   {50.105, 30, 0}},
+                  {{{50, 20, 0}, {50.015, 30, 0}, {50.03, 25, 0}},
+                   {{50.045, 35, 0}, {50.06, 20, 0}, {50.075, 40, 0}, {50.105, 30, 0}}}}));
 
 // An axis that calls its own upper bound outside, as an end a rounding
 // error beyond the bound would be.
