@@ -13,6 +13,7 @@ PACKAGES="
   libcminpack-dev libfftw3-dev
   locales
   clang libclang-rt-14-dev
+  libqwt-qt5-dev qtbase5-dev libqt5svg5-dev libqt5opengl5-dev
   ardour
 "
 

@@ -235,14 +235,55 @@ VGuiGfxObject* VGuiGfxPolyline::copy() const
     return new VGuiGfxPolyline(*this);
 }
 
+// How far beyond the bounding box of a segment its stroke can light a
+// pixel: half the stroked width along each axis of a square end (so times
+// the square root of 2), a width below one pixel counting as one (aliased
+// strokes and hairlines are stroked a pixel wide), plus one pixel for the
+// drawing layer's half-pixel alignment and its rounding.
+static double strokeReach(double width)
+{
+    const double stroked = std::isfinite(width) && width > 1.0 ? width : 1.0;
+    return stroked * 0.70710678118654757 + 1.0;
+}
+
+// Each lineTo is a stroke of its own, so a segment whose stroke cannot reach
+// the update rectangle changes no pixel in it: when the update rectangle
+// does not hold the whole polyline, only the segments near it are drawn,
+// the pen moved to the start of each one that does not continue the last.
+// A dense curve under a small update rectangle then costs one bounding-box
+// test per segment outside it.
 void VGuiGfxPolyline::draw(CDrawContext* context, const VGuiRect& update) const
 {
     if (!context || pointCount_ < 1 || !isIn(update))
         return;
     applyStroke(context, *this);
-    context->moveTo(points[0].toCPoint());
+    const double reach = strokeReach(lineWidth());
+    const double left = update.left - reach;
+    const double top = update.top - reach;
+    const double right = update.right + reach;
+    const double bottom = update.bottom + reach;
+    if (left <= extent_.left && top <= extent_.top && right >= extent_.right && bottom >= extent_.bottom)
+    {
+        context->moveTo(points[0].toCPoint());
+        for (int32_t i = 1; i < pointCount_; ++i)
+            context->lineTo(points[i].toCPoint());
+        return;
+    }
+    int32_t pen = -1; // the point the pen stands on after the last segment drawn
     for (int32_t i = 1; i < pointCount_; ++i)
-        context->lineTo(points[i].toCPoint());
+    {
+        const VGuiPoint& a = points[i - 1];
+        const VGuiPoint& b = points[i];
+        // Comparisons with a coordinate that is not a number are false, so
+        // such a segment is handed on, and the drawing layer skips it.
+        if ((a.x < left && b.x < left) || (a.x > right && b.x > right) || (a.y < top && b.y < top) ||
+            (a.y > bottom && b.y > bottom))
+            continue;
+        if (pen != i - 1)
+            context->moveTo(a.toCPoint());
+        context->lineTo(b.toCPoint());
+        pen = i;
+    }
 }
 
 const VGuiPoint& VGuiGfxPolyline::origin() const

@@ -119,7 +119,9 @@ private:
 // An open polyline, stroked segment by segment and never filled. A closed
 // figure repeats its first point at the end. A polyline of no points has the
 // all-zero extent, origin (0, 0) and draws nothing; one of one point draws
-// nothing visible.
+// nothing visible. Under an update rectangle that does not hold the whole
+// polyline only the segments whose strokes can reach the rectangle are
+// drawn, which leaves the pixels inside it as a whole draw leaves them.
 class VGuiGfxPolyline : public VGuiGfxObject
 {
 public:

@@ -64,6 +64,34 @@ bool VGuiGraph::clip(VGuiGraphPoint& a, VGuiGraphPoint& b) const
 
 namespace {
 
+// The fraction of the way from start to end at which value lies. Where the
+// plain differences overflow (ends of opposite sign near the largest
+// doubles) it is taken from the halved values, which gives the same
+// fraction without the overflow.
+double fractionAlong(double start, double end, double value)
+{
+    const double span = end - start;
+    const double part = value - start;
+    if (std::isfinite(span) && std::isfinite(part))
+        return part / span;
+    return (value * 0.5 - start * 0.5) / (end * 0.5 - start * 0.5);
+}
+
+// The point the fraction s (0 to 1) of the way from start to end. Where
+// end - start overflows, the step is taken in two halves, each of which
+// stays between the ends (kept there against the rounding of the halves).
+double pointAlong(double start, double end, double s)
+{
+    const double span = end - start;
+    if (std::isfinite(span))
+        return start + s * span;
+    const double half = s * (end * 0.5 - start * 0.5);
+    const double p = start + half + half;
+    const double lower = start < end ? start : end;
+    const double upper = start < end ? end : start;
+    return p < lower ? lower : (p > upper ? upper : p);
+}
+
 // Clips the segment from its upper end u (the larger first coordinate) to
 // its lower end l against [lo, hi] in the first coordinate, moving the other
 // two in proportion along u - l. Both moves start from the lower end as it
@@ -72,24 +100,24 @@ bool clipOrdered(double& u1, double& u2, double& u3, double& l1, double& l2, dou
 {
     if (!(u1 >= lo && hi >= l1))
         return false;
-    const double d1 = u1 - l1;
-    const double d2 = u2 - l2;
-    const double d3 = u3 - l3;
     const double start1 = l1;
     const double start2 = l2;
     const double start3 = l3;
-    if (u1 > hi)
+    const double end1 = u1;
+    const double end2 = u2;
+    const double end3 = u3;
+    if (end1 > hi)
     {
-        const double s = (hi - start1) / d1;
-        u2 = start2 + s * d2;
-        u3 = start3 + s * d3;
+        const double s = fractionAlong(start1, end1, hi);
+        u2 = pointAlong(start2, end2, s);
+        u3 = pointAlong(start3, end3, s);
         u1 = hi;
     }
     if (lo > start1)
     {
-        const double s = (lo - start1) / d1;
-        l2 = start2 + s * d2;
-        l3 = start3 + s * d3;
+        const double s = fractionAlong(start1, end1, lo);
+        l2 = pointAlong(start2, end2, s);
+        l3 = pointAlong(start3, end3, s);
         l1 = lo;
     }
     return true;
@@ -100,12 +128,16 @@ bool clipOrdered(double& u1, double& u2, double& u3, double& l1, double& l2, dou
 // Clips in the first coordinate to the axis's shown range, moving the other
 // two in proportion. A moved end gets the bound itself as its first
 // coordinate, not a value computed from it, so that it tests as inside the
-// range when it is mapped.
+// range when it is mapped. An end that is not finite in the first
+// coordinate leaves nothing of the segment: it has no place on the axis,
+// and a segment towards it has no direction to clip along.
 bool VGuiGraph::clip(const VGuiGraphAxis* axis, double& a1, double& a2, double& a3, double& b1, double& b2,
                      double& b3) const
 {
     if (!axis)
         return true;
+    if (!std::isfinite(a1) || !std::isfinite(b1))
+        return false;
     const double lo = axis->displayMinimum;
     const double hi = axis->displayMaximum;
     if (a1 > b1)

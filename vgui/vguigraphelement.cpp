@@ -1,5 +1,7 @@
 #include "vguigraphelement.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -137,24 +139,32 @@ void VGuiGraphData::reSize(int count, int extra, const VGuiGraphParameterisedFun
     valid_ = true;
 }
 
-// Per component the largest (larger set) or the smallest value over count
-// points; (0, 0, 0) for none.
+// Per component the largest (larger set) or the smallest finite value over
+// count points; 0 for a component without a finite value (and for none). A
+// NaN or an infinity marks a break in the data, not a bound of its range.
+static double extremeComponent(const VGuiGraphPoint* points, int32_t count, double VGuiGraphPoint::*component,
+                               bool larger)
+{
+    bool found = false;
+    double result = 0.0;
+    for (int32_t i = 0; i < count; ++i) {
+        const double value = points[i].*component;
+        if (!std::isfinite(value))
+            continue;
+        if (!found || (larger ? value > result : value < result))
+            result = value;
+        found = true;
+    }
+    return result;
+}
+
 static VGuiGraphPoint extremeOf(const VGuiGraphPoint* points, int32_t count, bool larger)
 {
     if (!points || count <= 0)
         return VGuiGraphPoint();
-    VGuiGraphPoint result = points[0];
-    auto better = [larger](double value, double kept) { return larger ? value > kept : value < kept; };
-    for (int32_t i = 1; i < count; ++i) {
-        const VGuiGraphPoint& p = points[i];
-        if (better(p.x, result.x))
-            result.x = p.x;
-        if (better(p.y, result.y))
-            result.y = p.y;
-        if (better(p.z, result.z))
-            result.z = p.z;
-    }
-    return result;
+    return VGuiGraphPoint(extremeComponent(points, count, &VGuiGraphPoint::x, larger),
+                          extremeComponent(points, count, &VGuiGraphPoint::y, larger),
+                          extremeComponent(points, count, &VGuiGraphPoint::z, larger));
 }
 
 VGuiGraphPoint VGuiGraphData::maximum() const

@@ -46,3 +46,43 @@ public:
     VGuiGraphPlotProperties* properties_; // one reference held
     bool focusable;                       // the graph's focus skips the plot when false
 };
+
+// The plot of one data set: its range is the data's range and its focus is
+// the data set itself (there is no next or previous set, so the focus moves
+// on to the next plot). Draws the group that its realize built.
+class VGuiSingleGraphDataPlot : public VGuiGraphPlot
+{
+public:
+    // No data.
+    explicit VGuiSingleGraphDataPlot(int id);
+    // Then graphData(data, false).
+    VGuiSingleGraphDataPlot(int id, VGuiGraphData* data);
+    // As the plot's copy, with the data shared.
+    VGuiSingleGraphDataPlot(const VGuiSingleGraphDataPlot& other);
+    // Releases the data, then (as the base does) the properties.
+    ~VGuiSingleGraphDataPlot() override;
+
+    void draw(VSTGUI::CDrawContext* context, const VGuiRect& update) const override;
+
+    // The data's per-component extremes; (0, 0, 0) without data.
+    VGuiGraphPoint maximum() const override;
+    VGuiGraphPoint minimum() const override;
+    // The data's minimumPositive(floor); (floor, floor, floor) without data.
+    VGuiGraphPoint minimumPositive(double floor) const override;
+    // Null: a single set has no neighbours.
+    VGuiGraphData* focusNext() const override;
+    VGuiGraphData* focusPrev() const override;
+    // The data (null without).
+    VGuiGraphData* focusFirst() const override;
+    VGuiGraphData* focusLast() const override;
+    VGuiGraphData* focus() const override;
+
+    // Shares data (null allowed). On a graph, a change of data, or the same
+    // non-null data given again (points changed in place), queues the plot
+    // and reports it replaced by itself with rescale. True exactly when the
+    // data pointer changed.
+    bool graphData(VGuiGraphData* data, bool rescale);
+    VGuiGraphData* graphData() const { return data; }
+
+    VGuiGraphData* data; // one reference held; null for none
+};

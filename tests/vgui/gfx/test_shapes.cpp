@@ -2,6 +2,7 @@
 // and colours each makes, and their copies.
 #include "gfx_fixture.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <typeinfo>
@@ -337,6 +338,110 @@ TEST_P(ShapeDrawing, CallsAndColours)
 
 INSTANTIATE_TEST_SUITE_P(EveryShape, ShapeDrawing, ::testing::ValuesIn(kDrawCases),
                          [](const ::testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
+
+// A zigzag of steep and shallow segments, then a horizontal run at y = 150
+// and a vertical one at x = 190 that ends at y = 190.
+std::vector<VGuiPoint> denseCurve()
+{
+    std::vector<VGuiPoint> points;
+    for (int i = 0; i < 400; ++i)
+        points.emplace_back(10 + i * 0.45, 100 + 40 * std::sin(i * 0.37) + (i % 2 ? 7 : -7));
+    points.emplace_back(20, 150);
+    points.emplace_back(180, 150);
+    points.emplace_back(190, 160);
+    points.emplace_back(190, 190);
+    return points;
+}
+
+struct PartialDrawCase
+{
+    const char* name;
+    double width;
+    VSTGUI::CLineStyle style;
+    VGuiRect update;
+    bool lights; // some pixel inside the update rectangle is lit
+};
+
+void PrintTo(const PartialDrawCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const VSTGUI::CLineStyle kSquareEnds(VSTGUI::CLineStyle::kLineCapSquare, VSTGUI::CLineStyle::kLineJoinMiter);
+
+const PartialDrawCase kPartialDraws[] = {
+    {"InsideTheZigzag", 1, CLineStyle(), VGuiRect(60, 80, 80, 100), true},
+    {"HairlineInsideTheZigzag", 0, CLineStyle(), VGuiRect(100, 60, 120, 80), true},
+    {"DashedInsideTheZigzag", 2, dashed(), VGuiRect(60, 90, 90, 110), true},
+    // The lowest row of a 3-pixel stroke whose line lies above the rectangle.
+    {"BelowAWideLine", 3, CLineStyle(), VGuiRect(40, 151, 60, 170), true},
+    // Only the square end reaches below the vertical run's last point.
+    {"BeyondASquareEnd", 4, kSquareEnds, VGuiRect(180, 191, 200, 200), true},
+    {"AwayFromTheCurve", 1, CLineStyle(), VGuiRect(150, 20, 170, 40), false},
+};
+
+class PolylinePartialDraw : public GfxTest, public ::testing::WithParamInterface<PartialDrawCase>
+{
+};
+
+// Drawn under an update rectangle with the clip on it (as a graph redraws a
+// dirty rectangle), the polyline lights the same pixels as when it is drawn
+// whole under the same clip, and hands fewer segments to the context.
+TEST_P(PolylinePartialDraw, LightsThePixelsOfAWholeDraw)
+{
+    const PartialDrawCase& c = GetParam();
+    const std::vector<VGuiPoint> points = denseCurve();
+    const VGuiGfxPolyline polyline(points.data(), static_cast<int>(points.size()), kFrame, kFill, c.style, c.width);
+    const VGuiRect everything(0, 0, 220, 220);
+
+    VSTGUI::COffscreenContext* whole = vstgui_standin::createImageContext(220, 220);
+    VSTGUI::COffscreenContext* partial = vstgui_standin::createImageContext(220, 220);
+    ASSERT_TRUE(whole && partial);
+    whole->setClipRect(c.update.toCRect());
+    partial->setClipRect(c.update.toCRect());
+    polyline.draw(whole, everything);
+    polyline.draw(partial, c.update);
+
+    int differing = 0;
+    int lit = 0;
+    for (int y = 0; y < 220; ++y)
+        for (int x = 0; x < 220; ++x)
+        {
+            const VSTGUI::CColor a = vstgui_standin::pixelAt(whole, x, y);
+            const VSTGUI::CColor b = vstgui_standin::pixelAt(partial, x, y);
+            differing += a != b;
+            lit += b.alpha != 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(lit > 0, c.lights) << lit << " pixels lit";
+
+    polyline.draw(context, c.update);
+    const int handedOn = context->count("lineTo");
+    context->clear();
+    polyline.draw(context, everything);
+    EXPECT_EQ(context->count("lineTo"), polyline.pointCount() - 1);
+    EXPECT_LT(handedOn, polyline.pointCount() / 4);
+    whole->forget();
+    partial->forget();
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdateRectangles, PolylinePartialDraw, ::testing::ValuesIn(kPartialDraws),
+                         [](const ::testing::TestParamInfo<PartialDrawCase>& info) { return info.param.name; });
+
+// The segments handed on under a partial update: those near the rectangle,
+// each run starting with a move of the pen.
+TEST_F(GfxTest, PolylineUnderAPartialUpdateMovesThePenToEachRunNearIt)
+{
+    const VGuiPoint points[] = {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {30, 40}, {20, 40}, {10, 40}, {0, 40}};
+    const VGuiGfxPolyline polyline(points, 8, kFrame, kFill, CLineStyle(), 1);
+    // Across x = 10, where two segments of the top run and two of the
+    // bottom run meet; the stroke's reach (1.7 pixels for one pixel) is
+    // short of the segments beyond x = 20.
+    context->setRecordState(false);
+    polyline.draw(context, VGuiRect(9, -5, 11, 45));
+    EXPECT_EQ(context->texts(), (std::vector<std::string>{"moveTo(0,0)", "lineTo(10,0)", "lineTo(20,0)",
+                                                          "moveTo(20,40)", "lineTo(10,40)", "lineTo(0,40)"}));
+}
 
 TEST_F(GfxTest, ShapesWithoutPathsFromTheContextDrawNothingOfThem)
 {

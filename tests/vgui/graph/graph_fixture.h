@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "vgui_printers.h"
+#include "vgui_testframe.h"
 
 namespace vgui_graph_test {
 
@@ -413,28 +414,7 @@ public:
     }
     VGuiGraph* copy() const override { return new TestGraph(*this); }
 
-    void layOut()
-    {
-        frame = layout.isEmpty() ? VGuiRect(extent_.left + 40, extent_.top + 10, extent_.right - 10,
-                                            extent_.bottom - 30)
-                                 : layout;
-        origin = VGuiPoint(frame.left, frame.bottom);
-        if (xAxis)
-        {
-            xAxis->minimumPoint = origin;
-            xAxis->maximumPoint = VGuiPoint(frame.right, frame.bottom);
-        }
-        if (yAxis)
-        {
-            yAxis->minimumPoint = origin;
-            yAxis->maximumPoint = VGuiPoint(frame.left, frame.top);
-        }
-        // Grid lines run across the frame to its far edges.
-        xGrid->farEdgeMaximum = VGuiPoint(frame.right, frame.top);
-        xGrid->farEdgeMinimum = VGuiPoint(frame.left, frame.top);
-        yGrid->farEdgeMaximum = VGuiPoint(frame.right, frame.top);
-        yGrid->farEdgeMinimum = VGuiPoint(frame.right, frame.bottom);
-    }
+    void layOut() { vguiLayOutTestFrame(*this, layout.isEmpty() ? vguiTestFrameOf(extent_) : layout); }
 
     using VGuiGraph::flagChangedAxes;
 

@@ -201,6 +201,30 @@ TEST(GraphData, RangesOverThePointsInUse)
     EXPECT_EQ(negative.minimumPositive(0.0), P());
 }
 
+// A point that is not finite breaks a curve; it is no bound of its range,
+// wherever it stands (the first point included).
+TEST(GraphData, RangesLeaveOutValuesThatAreNotFinite)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    VGuiGraphData data(4, 1, nullptr);
+    data.points()[0] = P(nan, -inf, 1);
+    data.points()[1] = P(2, 5, nan);
+    data.points()[2] = P(inf, -1, 3);
+    data.points()[3] = P(-4, nan, -inf);
+
+    EXPECT_EQ(data.maximum(), P(2, 5, 3));
+    EXPECT_EQ(data.minimum(), P(-4, -1, 1));
+    EXPECT_EQ(data.minimumPositive(1000.0), P(2, 5, 1));
+
+    // A component without a finite value has the range of no points.
+    VGuiGraphData broken(2, 1, nullptr);
+    broken.points()[0] = P(nan, 1, 2);
+    broken.points()[1] = P(inf, 3, 4);
+    EXPECT_EQ(broken.maximum(), P(0, 3, 4));
+    EXPECT_EQ(broken.minimum(), P(0, 1, 2));
+}
+
 TEST(GraphData, CopyIsDeepAndCarriesTheSpareCapacity)
 {
     const VGuiGraphLineFunction line(P(0, 0, 0), P(4, 4, 4));
