@@ -137,12 +137,17 @@ void VGuiDataCursorBase::appendCrosshair(const VGuiPoint& p, int size)
                                      VSTGUI::CLineStyle(), 1.0));
 }
 
+bool VGuiDataCursorBase::crosshairArm(int32_t& size)
+{
+    return vguiTruncToInt(VGuiDpiScale().pointsToPixels(6.0), size);
+}
+
 void VGuiDataCursorBase::realize(VSTGUI::CDrawContext* context)
 {
     if (!context || !graph)
         return;
     int32_t size = 0;
-    if (!vguiTruncToInt(VGuiDpiScale().pointsToPixels(6.0), size))
+    if (!crosshairArm(size))
         return;
     group.deleteAll();
     if (showAnchor)

@@ -73,6 +73,9 @@ protected:
     // Follows plot and its data set (the new one referenced before the old
     // one is released); the indexes are brought into the new set.
     void follow(VGuiGraphPlot* plot, VGuiGraphData* data);
+    // The arm of a crosshair: 6 points in pixels, truncated toward zero;
+    // false when it is not a number of pixels.
+    static bool crosshairArm(int32_t& size);
     // Appends a crosshair at p.
     void appendCrosshair(const VGuiPoint& p, int size);
 };

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include "vguibase.h"
-#include "vguifont.h"
 #include "vguigraph.h"
 #include "vguigraphcursormsg.h"
 #include "vguigraphreading.h"
@@ -56,9 +54,8 @@ void VGuiHarmonicDataCursor::realize(VSTGUI::CDrawContext* context)
 {
     if (!context || !graph)
         return;
-    // The arm of a crosshair: 6 points in pixels, truncated toward zero.
     int32_t s = 0;
-    if (!vguiTruncToInt(VGuiDpiScale().pointsToPixels(6.0), s))
+    if (!crosshairArm(s))
         return;
     group.deleteAll();
     const int drawn = std::min(count, std::min(maximum, kHarmonicEntries));

@@ -2,6 +2,7 @@
 // the crosshairs it draws, the reading it sends after every search and key
 // event, and the keys that select a harmonic while they are held.
 #include "readings_fixture.h"
+#include "vguigfxshapes.h"
 
 namespace vgui_readings_test {
 namespace {

@@ -2,6 +2,7 @@
 // of a span dragged from the anchor, with and without the graph's
 // multiplier, in either direction, and their message texts.
 #include "readings_fixture.h"
+#include "vguigfxshapes.h"
 
 #include <cmath>
 
