@@ -62,7 +62,7 @@ VGuiLinePlot* addResponse(VGui2dGraph* graph, int id, VGuiGraphPlotProperties* l
     return plot;
 }
 
-// The legend in the plot area's bottom left corner: per section a short
+// The legend in the plot area's bottom right corner: per section a short
 // stretch of its line, its name and its description, in a box of the
 // markers' look.
 class Legend : public VGuiGraphElement
@@ -112,8 +112,8 @@ public:
             labels.push_back(text);
         }
         const VGuiRect& frame = graph->frame;
-        const double left = frame.left + 10.0, bottom = frame.bottom - 10.0;
-        const double right = left + pad + sample + gap + widest + pad;
+        const double right = frame.right - 10.0, bottom = frame.bottom - 10.0;
+        const double left = right - (pad + sample + gap + widest + pad);
         const double top = bottom - 2.0 * pad - line * static_cast<double>(rows.size()) + 5.0;
         group.append(new VGuiGfxRectangle(VGuiRect(left, top, right, bottom), look.outlineColour, look.faceColour,
                                           VSTGUI::CLineStyle(), 1.0));
@@ -134,8 +134,6 @@ public:
 private:
     std::vector<Row> rows;
 };
-
-} // namespace
 
 // The line above the plot area that shows the cursor's reading, in the
 // axes' label font and text colour. Laid out again when the frame is, and
@@ -172,6 +170,8 @@ private:
     std::string text = "Cursor:";
 };
 
+} // namespace
+
 double sampleHz(int i)
 {
     return kLowestHz * std::pow(kHighestHz / kLowestHz, static_cast<double>(i) / (kSamples - 1));
@@ -179,14 +179,14 @@ double sampleHz(int i)
 
 ControlPicture::ControlPicture()
     : frame(nullptr), control(nullptr), graph(nullptr), sections(), sectionNames(), sectionPlots(), response(nullptr),
-      marker(nullptr), cursor(nullptr), picture(nullptr), readingListener(&ControlPicture::receiveReading, this),
-      readout(nullptr)
+      marker(nullptr), cursor(nullptr), legend(nullptr), readout(nullptr), picture(nullptr),
+      readingListener(&ControlPicture::receiveReading, this)
 {
     // The equaliser: a gentle low cut, a lift of the presence band, a notch
     // and a soft roll-off at the top.
     auto* lowShelf = new VGuiShelvingFilterSection();
-    lowShelf->F0 = 100.0;
-    lowShelf->slope = 0.5;
+    lowShelf->F0 = 80.0;
+    lowShelf->slope = 1.0;
     lowShelf->high = false;
     auto* lift = new VGuiParametricFilterSection();
     lift->F0 = 1000.0;
@@ -197,8 +197,8 @@ ControlPicture::ControlPicture()
     notch->Q = 4.0;
     notch->G = magnitudeOfDb(-9.0);
     auto* highShelf = new VGuiShelvingFilterSection();
-    highShelf->F0 = 10000.0;
-    highShelf->slope = -0.5;
+    highShelf->F0 = 12000.0;
+    highShelf->slope = -1.0;
     highShelf->high = true;
     sections[0] = lowShelf;
     sections[1] = lift;
@@ -215,8 +215,8 @@ ControlPicture::ControlPicture()
     frame->addView(control);
     control->fitParent(true);
     const VGuiGraphControlTypeInfo info(
-        kLogAxis, kDecibelAxis, "Frequency", "Gain", OsiCompositeUnitLabel(OsiUnitLabel("Hz", OsiFraction(1))),
-        OsiCompositeUnitLabel(OsiUnitLabel("dB", OsiFraction(1))), false, false, 0, false, true, false);
+        kLogAxis, kDecibelAxis, "Frequency", "Level", OsiCompositeUnitLabel(OsiUnitLabel("Hz", OsiFraction(1))),
+        OsiCompositeUnitLabel(OsiUnitLabel("V", OsiFraction(1))), false, false, 0, false, true, false);
     control->create(info, kHighestHz, kLowestHz, magnitudeOfDb(kTopDb), magnitudeOfDb(kBottomDb), 1.0,
                     kTopDb - kBottomDb);
     graph = control->graph;
@@ -226,8 +226,15 @@ ControlPicture::ControlPicture()
     graph->beginUpdate();
     graph->setMargins(4.0, 26.0, 14.0, 2.0);
 
-    // The sections first and thin, not taken by the cursor; the response
-    // on top of them.
+    // The graph draws its newest plot first: the response goes in first,
+    // thick and the only one the cursor takes, so that it lies over the
+    // sections' thin curves.
+    response = addResponse(graph, 10, lookOf(14, 2.0), true, [this](double hz) {
+        double m = 1.0;
+        for (const VGuiGenericFilterSection* section : sections)
+            m *= section->magnitude(hz, false);
+        return m;
+    });
     static const int roles[kSections] = {16, 15, 24, kVGuiPaletteFilterAdjust};
     for (int s = 0; s < kSections; ++s)
     {
@@ -235,16 +242,12 @@ ControlPicture::ControlPicture()
         sectionPlots[s] = addResponse(graph, s + 1, lookOf(roles[s], 1.0), false,
                                       [section](double hz) { return section->magnitude(hz, false); });
     }
-    response = addResponse(graph, 10, lookOf(14, 2.0), true, [this](double hz) {
-        double m = 1.0;
-        for (const VGuiGenericFilterSection* section : sections)
-            m *= section->magnitude(hz, false);
-        return m;
-    });
 
-    auto* legend = new Legend();
+    auto* rows = new Legend();
     for (int s = 0; s < kSections; ++s)
-        legend->row(std::string(sectionNames[s]) + "  " + describe(*sections[s]), sectionPlots[s]);
+        rows->row(std::string(sectionNames[s]) + "  " + describe(*sections[s]), sectionPlots[s]);
+    rows->row("Equaliser: the four sections", response);
+    legend = rows;
     graph->addElement(legend);
     legend->release();
 
@@ -297,7 +300,7 @@ bool ControlPicture::receiveReading(void* data, void* message)
     {
         self->reading = reading->text().c_str();
         if (self->readout)
-            self->readout->show(self->reading);
+            static_cast<Readout*>(self->readout)->show(self->reading);
     }
     return false;
 }

@@ -2,7 +2,8 @@
 // equaliser's response, built as a user of the graph library builds one. A
 // graph control in a headless frame makes its graph from a type
 // description (a logarithmic frequency axis from 20 Hz to 20 kHz and a
-// decibel gain axis over magnitudes) and takes the global looks; on it:
+// decibel axis over magnitudes: the output level, in dB re 1 V, of a 1 V
+// input) and takes the global looks; on it:
 // - the magnitude response of each of four filter sections (a low shelf,
 //   two peaking sections and a high shelf) as thin line plots, and their
 //   product, the equaliser's response, as a thick one;
@@ -25,13 +26,12 @@
 
 namespace controlpicture {
 
-class Readout;
-
 // The picture's size in pixels: the frame's, which the control fills.
 constexpr int kWidth = 760;
 constexpr int kHeight = 460;
 
-// The shown ranges: frequency in Hz, gain in dB.
+// The ranges asked for: frequency in Hz, level in dB re 1 V (the axis
+// pads the top and bottom).
 constexpr double kLowestHz = 20.0;
 constexpr double kHighestHz = 20000.0;
 constexpr double kTopDb = 12.0;
@@ -45,9 +45,9 @@ double sampleHz(int i);
 
 // The samples the marker is pinned to and the data cursor is dragged from
 // and to, on the equaliser's response.
-constexpr int kMarkerSample = 120;
+constexpr int kMarkerSample = 136;
 constexpr int kCursorPressSample = 160;
-constexpr int kCursorSample = 195;
+constexpr int kCursorSample = 184;
 
 // The sections, in the legend's order.
 constexpr int kSections = 4;
@@ -80,6 +80,8 @@ public:
     VGuiLinePlot* response;                // held by the graph
     VGuiDataMarker* marker;                // held by the graph
     VGuiDataCursor* cursor;                // held by the graph
+    VGuiGraphElement* legend;              // held by the graph
+    VGuiGraphElement* readout;             // held by the graph
     // The text of the cursor's last reading of a sample, as the readout
     // above the plot area shows it.
     std::string reading;
@@ -87,7 +89,6 @@ public:
 private:
     VSTGUI::COffscreenContext* picture;
     OsiCallbackInstance readingListener;
-    Readout* readout; // held by the graph
     static bool receiveReading(void* data, void* message);
 };
 

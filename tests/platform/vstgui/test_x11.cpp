@@ -5,11 +5,8 @@
 #include "vstgui/testing/xserver.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace vstgui_test {
 namespace {
@@ -48,14 +45,7 @@ protected:
 	// Pumps the frame's events until the condition holds (at most 2 s).
 	bool pumpUntil (CFrame* frame, const std::function<bool ()>& done)
 	{
-		for (int i = 0; i < 200; ++i)
-		{
-			frame->handlePlatformEvents ();
-			if (done ())
-				return true;
-			std::this_thread::sleep_for (std::chrono::milliseconds (10));
-		}
-		return false;
+		return vstgui_standin::pumpUntil (frame, done);
 	}
 	// The window's pixel as 0xRRGGBB.
 	unsigned long pixel (Window w, int x, int y) const { return server->pixel (w, x, y); }

@@ -8,10 +8,11 @@
 //
 // After every event the preview plot is in the graph exactly while the
 // control runs a preview, and the graph holds one reference to each of the
-// test's plots it shows (cursors and markers never count plots). When the
-// frame is gone, the plots, the data sets, the global properties and the
-// drawing layer's objects are back to the reference counts and numbers they
-// had before the control was made.
+// test's plots it shows, and one more while a plot waits to be realized (a
+// graph without an offscreen keeps it waiting); cursors and markers never
+// count plots. When the frame is gone, the plots, the data sets, the global
+// properties and the drawing layer's objects are back to the reference
+// counts and numbers they had before the control was made.
 //
 // Input: four header bytes, then records of four bytes (at most
 // kMaxEvents of them; the rest is ignored).
@@ -27,6 +28,7 @@
 //   control) and three argument bytes a, b, c (see the switch).
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "vguiadjustingcursor.h"
@@ -48,11 +50,15 @@ constexpr int kMaxEvents = 48;
 constexpr double kFrameWidth = 320.0;
 constexpr double kFrameHeight = 240.0;
 
-void require(bool condition)
+// Stops the run at a failed check, naming it.
+void require(bool condition, int line)
 {
-    if (!condition)
-        std::abort();
+    if (condition)
+        return;
+    std::fprintf(stderr, "fuzz_graph_control: the check at line %d failed\n", line);
+    std::abort();
 }
+#define REQUIRE(condition) require((condition), __LINE__)
 
 // The y value of sample i for shape: smooth magnitudes, dB levels, a
 // constant, or a smooth curve with values that are not finite, zero,
@@ -279,9 +285,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
                                         OsiCompositeUnitLabel(OsiUnitLabel("Hz", OsiFraction(1))),
                                         OsiCompositeUnitLabel(), false, (flags & 3) == kDecibelAxis,
                                         kAutoScaleGrowX | kAutoScaleGrowY, flags & 8, flags & 16, flags & 64);
-    require(control->create(info, 20000, 20, 10, 0.01, 1, (flags & 3) ? 60 : -1));
+    REQUIRE(control->create(info, 20000, 20, 10, 0.01, 1, (flags & 3) ? 60 : -1));
     VGui2dGraph* graph = control->graph;
-    require(graph != nullptr);
+    REQUIRE(graph != nullptr);
     control->fitParent(flags & 128);
     graph->addPlot(plots[0], true);
     if (flags & 32)
@@ -369,7 +375,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
             const int from = set->count();
             set->reSize(a % 70, b % 8, nullptr);
             fill(set, static_cast<uint8_t>(shape + 37 * (c & 1)), std::min(from, set->count()));
+            graph->beginUpdate();
             plots[c & 1]->refresh((c & 2) != 0);
+            graph->endUpdate();
             break;
         }
         case 13:
@@ -403,15 +411,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         }
         // The preview plot is in the graph exactly while a preview runs.
         VGuiGraphPlot* preview = graph->plotWithId(7);
-        require(preview == control->adjustPlot);
-        require((control->adjustPlot == nullptr) == (control->adjustData == nullptr));
-        require(plots[0]->referenceCount() == before.plots[0] + 1);
-        require(plots[1]->referenceCount() == before.plots[1] + (holds(graph, plots[1]) ? 1 : 0));
+        REQUIRE(preview == control->adjustPlot);
+        REQUIRE((control->adjustPlot == nullptr) == (control->adjustData == nullptr));
+        REQUIRE(plots[0]->referenceCount() == before.plots[0] + 1 + (plots[0]->queued ? 1 : 0));
+        REQUIRE(plots[1]->referenceCount() ==
+                before.plots[1] + (holds(graph, plots[1]) ? 1 : 0) + (plots[1]->queued ? 1 : 0));
     }
 
     canvas->forget();
     frame->forget();
-    require(countsOf(plots, data) == before);
+    REQUIRE(countsOf(plots, data) == before);
     for (int i = 0; i < 2; ++i)
     {
         plots[i]->release();

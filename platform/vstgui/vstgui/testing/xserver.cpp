@@ -1,14 +1,18 @@
 #include "xserver.h"
 
+#include "../vstgui.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -139,6 +143,18 @@ void VirtualXServer::sendMotion (unsigned long window, int x, int y, unsigned in
 	e.xmotion.state = state;
 	XSendEvent (connection, window, False, PointerMotionMask, &e);
 	XFlush (connection);
+}
+
+bool pumpUntil (VSTGUI::CFrame* frame, const std::function<bool ()>& done)
+{
+	for (int i = 0; i < 200; ++i)
+	{
+		frame->handlePlatformEvents ();
+		if (done ())
+			return true;
+		std::this_thread::sleep_for (std::chrono::milliseconds (10));
+	}
+	return false;
 }
 
 } // namespace vstgui_standin

@@ -2,10 +2,15 @@
 // windows.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
 typedef struct _XDisplay Display;
+
+namespace VSTGUI {
+class CFrame;
+}
 
 namespace vstgui_standin {
 
@@ -47,5 +52,9 @@ private:
 	Display* connection {nullptr};
 	unsigned long eventTime {0};
 };
+
+// Hands a frame in a window its X events until done () holds, for at most
+// 2 seconds; whether it came to hold.
+bool pumpUntil (VSTGUI::CFrame* frame, const std::function<bool ()>& done);
 
 } // namespace vstgui_standin
