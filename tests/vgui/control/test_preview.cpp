@@ -303,6 +303,43 @@ TEST_F(PreviewTest, EndWithoutAPreviewOrAGraphCallsNoListener)
     EXPECT_TRUE(listener.edits.empty());
 }
 
+// The control has given the ended preview up before the listeners hear of
+// it, so a listener may begin the next preview at once: it stays.
+TEST_F(PreviewTest, AListenerMayBeginTheNextPreview)
+{
+    VGuiGraphControl* control = makeGraphControl();
+    struct Restarter
+    {
+        VGuiGraphControl* control;
+        VGuiGraphData* data;
+        int calls;
+        static bool called(void* self_, void*)
+        {
+            Restarter* self = static_cast<Restarter*>(self_);
+            ++self->calls;
+            self->control->beginAdjust(self->data);
+            return false;
+        }
+    } restarter{control, data, 0};
+    OsiCallbackInstance listener(&Restarter::called, &restarter);
+    control->plotEditListeners.link(&listener);
+
+    control->beginAdjust(data);
+    VGuiLinePlot* first = control->adjustPlot;
+    first->addRef();
+    control->endAdjust(nullptr, false);
+    EXPECT_EQ(restarter.calls, 1);
+    ASSERT_NE(control->adjustPlot, nullptr);
+    EXPECT_NE(control->adjustPlot, first);
+    EXPECT_EQ(control->graph->plotWithId(7), control->adjustPlot);
+    EXPECT_EQ(plotsWithId(*control->graph, 7), 1);
+    EXPECT_EQ(refs(control->adjustPlot), 2);
+    EXPECT_EQ(refs(first), 1) << "the first preview was given up";
+    first->release();
+    listener.unlink();
+    control->endAdjust(nullptr, true);
+}
+
 // A second press during a drag begins a preview again: the old one leaves
 // the graph and both of its references go, and nobody is told.
 TEST_F(PreviewTest, ASecondBeginEndsTheRunningPreviewFirst)
