@@ -20,11 +20,12 @@ void clearMarker(VGuiGraphMarker& marker)
     marker.textBox = VGuiRect();
 }
 
-// What every realize needs before it reads a sample: a context, a graph and
-// the shared properties.
+// What every realize needs before it reads a sample: a context and a graph
+// (without them the marker stays as it was), then the shared properties
+// (without them it shows nothing).
 bool canRealize(const VGuiGraphMarker& marker, VSTGUI::CDrawContext* context)
 {
-    return context && marker.graph && marker.properties_;
+    return context && marker.graph;
 }
 
 VGuiPoint pixelOf(const VGuiGraph& graph, const VGuiGraphPoint& p)
@@ -116,7 +117,9 @@ VGuiDataMarker::VGuiDataMarker(const VGuiDataMarker& other) : VGuiGraphMarker(ot
 
 void VGuiDataMarker::realize(VSTGUI::CDrawContext* context)
 {
-    if (!canRealize(*this, context) || !vguiValidIndex(data, index))
+    if (!canRealize(*this, context))
+        return;
+    if (!properties_ || !vguiValidIndex(data, index))
     {
         clearMarker(*this);
         return;
@@ -160,7 +163,9 @@ VGuiHarmonicDataMarker::VGuiHarmonicDataMarker(const VGuiHarmonicDataMarker& oth
 void VGuiHarmonicDataMarker::realize(VSTGUI::CDrawContext* context)
 {
     double v = 0.0;
-    if (!canRealize(*this, context) || !vguiValidIndex(data, index) || !spanOffset(v))
+    if (!canRealize(*this, context))
+        return;
+    if (!properties_ || !vguiValidIndex(data, index) || !spanOffset(v))
     {
         clearMarker(*this);
         return;
@@ -221,8 +226,9 @@ void VGuiIntegralDataMarker::realize(VSTGUI::CDrawContext* context)
 {
     double v = 0.0;
     double sum = 0.0;
-    if (!canRealize(*this, context) || !spanOffset(v) ||
-        !vguiIntegralReading(data, startIndex, index, graph->multiplier, sum))
+    if (!canRealize(*this, context))
+        return;
+    if (!properties_ || !spanOffset(v) || !vguiIntegralReading(data, startIndex, index, graph->multiplier, sum))
     {
         clearMarker(*this);
         return;
@@ -260,8 +266,9 @@ VGuiDifferentialDataMarker::VGuiDifferentialDataMarker(const VGuiDifferentialDat
 void VGuiDifferentialDataMarker::realize(VSTGUI::CDrawContext* context)
 {
     double v = 0.0;
-    if (!canRealize(*this, context) || !vguiValidIndex(data, startIndex) || !vguiValidIndex(data, index) ||
-        !spanOffset(v))
+    if (!canRealize(*this, context))
+        return;
+    if (!properties_ || !vguiValidIndex(data, startIndex) || !vguiValidIndex(data, index) || !spanOffset(v))
     {
         clearMarker(*this);
         return;

@@ -186,10 +186,11 @@ TEST_F(MarkerTest, ACopySharesThePropertiesAndTheDataSetAndHasNoGraphUntilOneTak
         EXPECT_EQ(copied->group.count(), 0);
         EXPECT_FALSE(copied->contains(VGuiPoint(marker->textBox.left, marker->textBox.top)));
 
-        // Without a graph it draws nothing; in the graph it draws what the
-        // original does.
+        // Without a graph it realizes nothing; in the graph it draws what
+        // the original does.
         copied->realize(context);
-        EXPECT_TRUE(drawsNothing(*copied));
+        EXPECT_EQ(copied->group.count(), 0);
+        EXPECT_EQ(copied->textBox, VGuiRect());
         graph->addMarker(copied);
         copied->release();
         copied->realize(context);
@@ -273,7 +274,7 @@ TEST_F(MarkerTest, WithoutPropertiesAMarkerDrawsNothingAndTakesNewOnesWhenTheGra
     }
 }
 
-TEST_F(MarkerTest, WithoutAContextOrAGraphOrASampleToReadAMarkerEmptiesItself)
+TEST_F(MarkerTest, WithoutAContextOrAGraphAMarkerStaysAsItWasAndWithoutASampleToReadItEmptiesItself)
 {
     struct Case
     {
@@ -282,12 +283,6 @@ TEST_F(MarkerTest, WithoutAContextOrAGraphOrASampleToReadAMarkerEmptiesItself)
         std::function<VSTGUI::CDrawContext*(VGuiGraphMarker&)> spoil;
     };
     const Case cases[] = {
-        {"no context", [](VGuiGraphMarker&) -> VSTGUI::CDrawContext* { return nullptr; }},
-        {"no graph",
-         [this](VGuiGraphMarker& m) -> VSTGUI::CDrawContext* {
-             m.graph = nullptr;
-             return context;
-         }},
         {"no data",
          [this](VGuiGraphMarker& m) -> VSTGUI::CDrawContext* {
              vguiSetCounted(m.data, static_cast<VGuiGraphData*>(nullptr));
@@ -314,6 +309,26 @@ TEST_F(MarkerTest, WithoutAContextOrAGraphOrASampleToReadAMarkerEmptiesItself)
              return context;
          }},
     };
+    // Without a context or a graph nothing is realized: the marker keeps
+    // what it last drew.
+    for (const Kind& kind : kKinds)
+    {
+        SCOPED_TRACE(kind.name);
+        VGuiGraphMarker* marker = own(kind.onPlot(graph, plot));
+        marker->realize(context);
+        const int count = marker->group.count();
+        const VGuiRect box = marker->textBox;
+        ASSERT_GT(count, 0);
+        marker->realize(nullptr);
+        EXPECT_EQ(marker->group.count(), count);
+        EXPECT_EQ(marker->textBox, box);
+        VGuiGraph* held = marker->graph;
+        marker->graph = nullptr;
+        marker->realize(context);
+        EXPECT_EQ(marker->group.count(), count);
+        EXPECT_EQ(marker->textBox, box);
+        marker->graph = held;
+    }
     for (const Case& c : cases)
         for (const Kind& kind : kKinds)
         {
