@@ -83,7 +83,8 @@ public:
     static const char* const ColourCatagories[kVGuiPaletteColours];
 };
 
-// The one instance, made when the module is loaded.
+// The one instance, made when the module is loaded and released when it is
+// unloaded.
 extern VGuiGlobalGraphProperties* GlobalGraphProperties;
 
 // --- The graph control.
