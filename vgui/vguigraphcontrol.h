@@ -212,4 +212,9 @@ public:
     VGuiGraphData* adjustData; // counted; null when no preview runs
     VGuiLinePlot* adjustPlot;  // counted; null when no preview runs
     bool fitParent_;
+
+private:
+    // Ends a running preview without telling the listeners: its plot leaves
+    // the graph and both references are given up.
+    void stopAdjust();
 };
