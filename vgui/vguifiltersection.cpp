@@ -102,7 +102,8 @@ double VGuiShelvingFilterSection::magnitude(double f, double f0, double s) const
         return kUndefinedMagnitude;
     if (high ? f <= f0 : f >= f0)
         return 1.0;
-    const double m = std::pow(f / f0, s);
+    // 0 Hz as +0: pow(-0, s) would give -inf for a falling slope.
+    const double m = std::pow(f > 0.0 ? f / f0 : 0.0, s);
     return m <= std::numeric_limits<double>::max() ? m : std::numeric_limits<double>::max();
 }
 
