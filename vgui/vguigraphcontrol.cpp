@@ -396,7 +396,8 @@ void VGuiGraphControl::trackAdjust(VGuiGraphData* data, VGuiGenericFilterSection
 }
 
 // The preview goes whatever the flag; the listeners hear of the section only
-// when the adjustment was not cancelled.
+// when the adjustment was not cancelled. The control lets go of the preview
+// before they are called, so a listener that begins the next one keeps it.
 void VGuiGraphControl::endAdjust(VGuiGenericFilterSection* section, bool cancelled)
 {
     if (!graph || !adjustPlot)

@@ -159,7 +159,9 @@ public:
     VGuiGraphControl(const VGuiGraphControl& other);
     VGuiGraphControl& operator=(const VGuiGraphControl&) = delete;
     // Removed from the parent when still attached; the graph's owner
-    // callback is cleared, a running preview ended, the graph released.
+    // callback is cleared, a running preview ended (no listener told), the
+    // control pointer of the graph's adjusting cursor cleared when it names
+    // this control, and the graph released.
     ~VGuiGraphControl() override;
 
     // Never duplicated by VSTGUI: null.
@@ -181,7 +183,8 @@ public:
     // Resizes the control and, when it is shown, the graph.
     void setViewSize(const VSTGUI::CRect& rect, bool invalid = true) override;
     void parentSizeChanged() override;
-    // The parent's size when fitting it, else the control's own; true.
+    // The parent's size when fitting it (placed at (0, 0), where the
+    // parent's own coordinates begin), else the control's own; true.
     bool sizeToFit() override;
     bool drawFocusOnTop() override;
     bool getFocusPath(VSTGUI::CGraphicsPath& outPath) override;

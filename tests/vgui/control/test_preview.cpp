@@ -9,6 +9,8 @@
 #include <limits>
 
 #include "vgui_pixels.h"
+#include "vguiadjustingcursor.h"
+#include "vguifiltersection.h"
 
 namespace vgui_control_test {
 namespace {
@@ -301,6 +303,43 @@ TEST_F(PreviewTest, EndWithoutAPreviewOrAGraphCallsNoListener)
     EXPECT_TRUE(listener.edits.empty());
 }
 
+// The control has given the ended preview up before the listeners hear of
+// it, so a listener may begin the next preview at once: it stays.
+TEST_F(PreviewTest, AListenerMayBeginTheNextPreview)
+{
+    VGuiGraphControl* control = makeGraphControl();
+    struct Restarter
+    {
+        VGuiGraphControl* control;
+        VGuiGraphData* data;
+        int calls;
+        static bool called(void* self_, void*)
+        {
+            Restarter* self = static_cast<Restarter*>(self_);
+            ++self->calls;
+            self->control->beginAdjust(self->data);
+            return false;
+        }
+    } restarter{control, data, 0};
+    OsiCallbackInstance listener(&Restarter::called, &restarter);
+    control->plotEditListeners.link(&listener);
+
+    control->beginAdjust(data);
+    VGuiLinePlot* first = control->adjustPlot;
+    first->addRef();
+    control->endAdjust(nullptr, false);
+    EXPECT_EQ(restarter.calls, 1);
+    ASSERT_NE(control->adjustPlot, nullptr);
+    EXPECT_NE(control->adjustPlot, first);
+    EXPECT_EQ(control->graph->plotWithId(7), control->adjustPlot);
+    EXPECT_EQ(plotsWithId(*control->graph, 7), 1);
+    EXPECT_EQ(refs(control->adjustPlot), 2);
+    EXPECT_EQ(refs(first), 1) << "the first preview was given up";
+    first->release();
+    listener.unlink();
+    control->endAdjust(nullptr, true);
+}
+
 // A second press during a drag begins a preview again: the old one leaves
 // the graph and both of its references go, and nobody is told.
 TEST_F(PreviewTest, ASecondBeginEndsTheRunningPreviewFirst)
@@ -363,6 +402,69 @@ TEST_F(PreviewTest, AGraphThatOutlivesItsControlLeadsNoLongerBackToIt)
     graph->release();
 }
 
+// An adjusting cursor of the graph that previews through the control loses
+// its pointer when the control goes; one that names another control keeps
+// it. A drag on the orphaned graph then previews nothing and reaches no
+// freed control.
+TEST_F(PreviewTest, TheAdjustingCursorOfAnOrphanedGraphForgetsTheControl)
+{
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        SCOPED_TRACE(kind == 0 ? "gain" : kind == 1 ? "high shelf" : "low shelf");
+        VGuiGraphControl* control = makeGraphControl(kLinearAxis, VSTGUI::CRect(0, 0, 400, 300));
+        VGuiGraphControl* other = makeGraphControl(kLinearAxis, VSTGUI::CRect(0, 300, 400, 400));
+        VGui2dGraph* graph = control->graph;
+        graph->addRef();
+        VGuiLinePlot* plot = new VGuiLinePlot(1, data);
+        graph->beginUpdate();
+        graph->addPlot(plot, false);
+        graph->endUpdate();
+
+        VGuiDataGainCursor* gain = nullptr;
+        VGuiDataShelvingCursor* shelving = nullptr;
+        VGuiDataGainCursor* elsewhere = new VGuiDataGainCursor(other->graph, control);
+        if (kind == 0)
+        {
+            gain = new VGuiDataGainCursor(graph, control);
+            graph->graphCursor(gain);
+            gain->release();
+        }
+        else
+        {
+            shelving = new VGuiDataShelvingCursor(graph, control, kind == 1);
+            graph->graphCursor(shelving);
+            shelving->release();
+        }
+        // Held by another graph and naming this control: not this graph's cursor.
+        other->graph->graphCursor(elsewhere);
+        elsewhere->release();
+
+        frame()->removeView(control);
+        if (gain)
+        {
+            EXPECT_EQ(gain->control, nullptr);
+        }
+        if (shelving)
+        {
+            EXPECT_EQ(shelving->control, nullptr);
+        }
+        EXPECT_EQ(elsewhere->control, control) << "left as it was";
+        elsewhere->control = nullptr;
+
+        const VGuiPoint a = pixelOf(*graph, 50, 25);
+        VSTGUI::CPoint where(a.x, a.y);
+        graph->onMouseDownEvent(where, VSTGUI::CButtonState(VSTGUI::kLButton), nullptr);
+        where.y -= 30;
+        graph->onMouseMovedEvent(where, VSTGUI::CButtonState(VSTGUI::kLButton), nullptr);
+        EXPECT_EQ(graph->plotWithId(7), nullptr) << "no preview without a control";
+        graph->onMouseUpEvent(where, VSTGUI::CButtonState(VSTGUI::kLButton), nullptr);
+
+        plot->release();
+        graph->release();
+        frame()->removeView(other);
+    }
+}
+
 // A control whose last reference goes while it is still attached (here
 // attached by hand, as a container would) leaves its parent first: the
 // frame no longer holds it as its focus view.
@@ -413,6 +515,66 @@ TEST_F(PreviewTest, APictureOfThePlotAndItsPreview)
     half->release();
     plot->release();
     flat->release();
+}
+
+// The colour is found at p or at one of its eight neighbours (a sloping
+// aliased line lights one of them).
+bool colourAround(const VSTGUI::COffscreenContext* picture, const VGuiPoint& p, const VGuiColour& colour)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (vguiPixelClose(pixelAt(picture, int(p.x) + dx, int(p.y) + dy), colour, 2))
+                return true;
+    return false;
+}
+
+// A spectrum on a logarithmic frequency axis and a dB axis, previewed with
+// a 12 dB peak at 1 kHz: the preview's samples lie where map puts the
+// spectrum plus 20 log10 of the section's magnitude.
+TEST_F(PreviewTest, APictureOfAPeakPreviewedOnASpectrum)
+{
+    VGuiGraphControl* control = makeControl(VSTGUI::CRect(0, 0, 500, 400));
+    ASSERT_TRUE(control->create(typeInfo(kLogAxis, kDecibelValueAxis), 20000, 20, 0, -60, 1, 60));
+    VGui2dGraph* graph = control->graph;
+    std::vector<VGuiGraphPoint> points;
+    for (int i = 0; i <= 60; ++i)
+    {
+        const double f = 20.0 * std::pow(1000.0, i / 60.0);
+        points.emplace_back(f, -40.0 + 6.0 * std::sin(std::log(f)), 0.0);
+    }
+    Samples* spectrum = new Samples(points, 4);
+    VGuiLinePlot* plot = new VGuiLinePlot(1, spectrum);
+    graph->beginUpdate();
+    graph->addPlot(plot, false);
+    graph->endUpdate();
+
+    VGuiParametricFilterSection* peak = new VGuiParametricFilterSection();
+    peak->F0 = 1000;
+    peak->G = 4;
+    peak->Q = 1.5;
+    control->beginAdjust(spectrum);
+    control->trackAdjust(spectrum, peak);
+    VSTGUI::COffscreenContext* picture = vstgui_standin::renderView(frame(), 500, 400);
+    vstgui_standin::writePng(picture, "vgui_control_peak.png");
+
+    const VGuiColour previewColour(160, 255, 255);
+    int probed = 0;
+    for (const VGuiGraphPoint& p : points)
+    {
+        const double lift = 20.0 * std::log10(peak->magnitude(p.x, false));
+        if (lift < 3.0)
+            continue; // where the curves lie close, the spectrum covers the preview
+        SCOPED_TRACE(testing::Message() << "f = " << p.x << ", lift " << lift << " dB");
+        EXPECT_TRUE(colourAround(picture, pixelOf(*graph, p.x, p.y + lift), previewColour));
+        EXPECT_TRUE(colourAround(picture, pixelOf(*graph, p.x, p.y), plot->properties()->lineColour));
+        ++probed;
+    }
+    EXPECT_GE(probed, 5);
+    picture->forget();
+    control->endAdjust(peak, false);
+    peak->release();
+    plot->release();
+    spectrum->release();
 }
 
 } // namespace
