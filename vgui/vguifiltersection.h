@@ -16,7 +16,9 @@ public:
     ~VGuiGenericFilterSection() override = default;
 
     // The linear magnitude at frequency (Hz), of the inverse filter when
-    // inverse is true.
+    // inverse is true. Always a finite number from 0 up: where the response
+    // is not defined (a parameter or the frequency not finite, a frequency
+    // below 0, a centre or corner frequency not above 0) it is 1.
     virtual double magnitude(double frequency, bool inverse) const = 0;
     // Appends the parameters to text, each as ",name=value": the text is
     // meant as the suffix of a cursor's reading.
@@ -24,7 +26,9 @@ public:
 };
 
 // The analog peaking section (s^2 + s w0/Qn + w0^2) / (s^2 + s w0/Qd + w0^2):
-// G at F0, tending to 1 away from it; Q = 0 is a flat gain of G.
+// G at F0, tending to 1 away from it; Q = 0 is a flat gain of G. A gain of
+// 0 gives 0 above 0 Hz; a gain below 0, and the inverse of a gain of 0,
+// have no response (1).
 class VGuiParametricFilterSection : public VGuiGenericFilterSection
 {
 public:
@@ -42,7 +46,8 @@ public:
 };
 
 // 1 on the flat side of F0, (f / F0)^slope on the other: above F0 for a
-// high shelf, below it for a low shelf.
+// high shelf, below it for a low shelf. A power beyond the range of a
+// double (a falling low shelf at 0 Hz) gives the largest finite double.
 class VGuiShelvingFilterSection : public VGuiGenericFilterSection
 {
 public:

@@ -83,7 +83,8 @@ public:
     static const char* const ColourCatagories[kVGuiPaletteColours];
 };
 
-// The one instance, made when the module is loaded.
+// The one instance, made when the module is loaded and released when it is
+// unloaded.
 extern VGuiGlobalGraphProperties* GlobalGraphProperties;
 
 // --- The graph control.
@@ -158,7 +159,9 @@ public:
     VGuiGraphControl(const VGuiGraphControl& other);
     VGuiGraphControl& operator=(const VGuiGraphControl&) = delete;
     // Removed from the parent when still attached; the graph's owner
-    // callback is cleared, a running preview ended, the graph released.
+    // callback is cleared, a running preview ended (no listener told), the
+    // control pointer of the graph's adjusting cursor cleared when it names
+    // this control, and the graph released.
     ~VGuiGraphControl() override;
 
     // Never duplicated by VSTGUI: null.
@@ -180,7 +183,8 @@ public:
     // Resizes the control and, when it is shown, the graph.
     void setViewSize(const VSTGUI::CRect& rect, bool invalid = true) override;
     void parentSizeChanged() override;
-    // The parent's size when fitting it, else the control's own; true.
+    // The parent's size when fitting it (placed at (0, 0), where the
+    // parent's own coordinates begin), else the control's own; true.
     bool sizeToFit() override;
     bool drawFocusOnTop() override;
     bool getFocusPath(VSTGUI::CGraphicsPath& outPath) override;
@@ -211,4 +215,9 @@ public:
     VGuiGraphData* adjustData; // counted; null when no preview runs
     VGuiLinePlot* adjustPlot;  // counted; null when no preview runs
     bool fitParent_;
+
+private:
+    // Ends a running preview without telling the listeners: its plot leaves
+    // the graph and both references are given up.
+    void stopAdjust();
 };
