@@ -4,11 +4,13 @@
 //
 // The sections get the parameters as the drag gives them: a start y of 0 on
 // an axis of magnitudes, or a ratio of the two y values that is not
-// positive, gives a gain or a slope that is not a finite number, and the
-// control's preview keeps the data's y where the magnitude is not finite.
-// A mark whose size or position is not a number of pixels (the band width
-// of the gain cursor, the previewed point of the shelving cursor) is left
-// out; the crosshairs at the cursor's own points are drawn.
+// positive, gives a gain or a slope that is not a finite (or not a
+// positive) number. The sections answer such parameters with a magnitude
+// of 1, and the control's preview keeps the data's y wherever a magnitude
+// is not finite, so no plot is handed a NaN. A mark whose size or position
+// is not a number of pixels (the band bar of the gain cursor when its width
+// is not, the previewed point of the shelving cursor with its arrows and
+// line) is left out; the crosshairs at the cursor's own points are drawn.
 #include "vguiadjustingcursor.h"
 
 #include <cmath>
@@ -32,7 +34,8 @@ const double kDbToGainExponent = 0.11512925464970228;
 const double kDbToPowerExponent = 0.23025850929940456;
 // 9 ln 10: the slope is held within 9 decades of magnitude per decade.
 const double kSlopeBound = 20.72326583694641;
-// Below this magnitude (-150 dB) a preview point is drawn at -200 dB.
+// At or below this magnitude (-150 dB) the previewed point of a shelf on
+// dB values stands at -200 dB, as the preview itself does.
 const double kSmallestMagnitude = 3.162277660168379e-08;
 
 bool yInDecibels(const VGuiGraph* graph)
@@ -183,10 +186,12 @@ void VGuiDataGainCursor::realize(VSTGUI::CDrawContext* context)
             const double d = std::fabs(static_cast<double>(halfWidth));
             const double s = size;
             const VGuiPoint& a = anchorPoint;
-            const VGuiPoint bar[8] = {VGuiPoint(a.x + d, a.y - s),     VGuiPoint(a.x + d, a.y + s),
-                                      VGuiPoint(a.x + d, a.y),         VGuiPoint(a.x + d + s, a.y),
-                                      VGuiPoint(a.x - d - s, a.y),     VGuiPoint(a.x - d, a.y),
-                                      VGuiPoint(a.x - d, a.y - s),     VGuiPoint(a.x - d, a.y + s)};
+            // The upper band edge's tick, the bar out beyond it and back
+            // beyond the lower edge, and the lower edge's tick.
+            const VGuiPoint bar[8] = {VGuiPoint(a.x + d, a.y - s), VGuiPoint(a.x + d, a.y + s),
+                                      VGuiPoint(a.x + d, a.y),     VGuiPoint(a.x + d + s, a.y),
+                                      VGuiPoint(a.x - d - s, a.y), VGuiPoint(a.x - d, a.y),
+                                      VGuiPoint(a.x - d, a.y - s), VGuiPoint(a.x - d, a.y + s)};
             appendMark(group, bar, 8);
         }
         appendCrosshair(displayedPoint, size);
