@@ -182,8 +182,8 @@ ControlPicture::ControlPicture()
       marker(nullptr), cursor(nullptr), legend(nullptr), readout(nullptr), picture(nullptr),
       readingListener(&ControlPicture::receiveReading, this)
 {
-    // The equaliser: a gentle low cut, a lift of the presence band, a notch
-    // and a soft roll-off at the top.
+    // The equaliser: a cut below 80 Hz, a lift around 1 kHz, a notch at
+    // 4 kHz and a roll-off above 12 kHz.
     auto* lowShelf = new VGuiShelvingFilterSection();
     lowShelf->F0 = 80.0;
     lowShelf->slope = 1.0;
@@ -235,6 +235,9 @@ ControlPicture::ControlPicture()
             m *= section->magnitude(hz, false);
         return m;
     });
+    // The sections in the palette's colours of the realtime, peak and
+    // segment reference spectra and of the filter adjustment; the response
+    // in that of the power spectrum.
     static const int roles[kSections] = {16, 15, 24, kVGuiPaletteFilterAdjust};
     for (int s = 0; s < kSections; ++s)
     {

@@ -24,8 +24,15 @@
 //   second's (modulo 33).
 // - byte 3: the values' shape (see valueOf).
 // - each record: an operation byte (its low 4 bits the operation, bit 4:
-//   pointer events go through the frame instead of straight to the
-//   control) and three argument bytes a, b, c (see the switch).
+//   pointer events and wheels go through the frame instead of straight to
+//   the control) and three argument bytes a, b, c. Operations 0 to 5: press,
+//   move, release at (a, b) with the buttons of c, cancel, enter, exit;
+//   6 a wheel of c; 7 and 8 a key of c down and up; 9 a new view size from
+//   a, b and c; 10 a new cursor of kind a; 11 a marker of kind a at index b
+//   (start c) on the plot of c's bit 0; 12 that plot's data set resized in
+//   place to a points; 13 the second plot taken out or put back; 14 the
+//   control drawn; 15 a refresh, fitParent toggled, sizeToFit or
+//   auto-scaling toggled (by c).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
