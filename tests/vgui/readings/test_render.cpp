@@ -23,7 +23,6 @@ namespace vgui_readings_test {
 namespace {
 
 using namespace vgui_events;
-using vstgui_standin::pixelAt;
 
 // A two-dimensional graph of 480 by 320 pixels over [0, 1050] by [0, 50]
 // on its default axes, open and visible in a headless frame.
