@@ -3,6 +3,8 @@
 // hit-tests markers through this base; the marker kinds derive from it.
 #pragma once
 
+#include "string_ext.h"
+#include "vguifont.h"
 #include "vguigraphelement.h"
 #include "vguigraphproperties.h"
 
@@ -50,6 +52,20 @@ public:
     // Left and top edges of the text box included, right and bottom
     // excluded; false before the first realize (all-zero box).
     bool contains(const VGuiPoint& p) const;
+
+    // The pieces a marker is drawn from, appended to its group; sizes are
+    // points in pixels, truncated toward zero, and every stroke is one pixel
+    // wide in the default line style.
+    // A text anchored at point, in the properties' text colour.
+    void realizeMarkerText(VSTGUI::CDrawContext* context, const VGuiPoint& point, const string_ext<char>& text,
+                           const VGuiFont& font, VSTGUI::CHoriTxtAlign align);
+    // The text box in the face and outline colours, with a callout from just
+    // above p up to the box and along its bottom and right edges.
+    void realizeMarkerBox(VSTGUI::CDrawContext* context, const VGuiPoint& p, const VGuiRect& box);
+    // A cross at p in the cross colour, horizontal stroke first.
+    void realizeMarkerCross(VSTGUI::CDrawContext* context, const VGuiPoint& p);
+    // A bracket below a and b in the outline colour.
+    void realizeMarkerTie(VSTGUI::CDrawContext* context, const VGuiPoint& a, const VGuiPoint& b);
 
     VGuiGraphMarkerType type;
     VGuiGraphMarkerProperties* properties_; // one reference held; may be null

@@ -1,5 +1,6 @@
 #include "support.h"
 #include "vstgui/testing/fixtures.h"
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -409,6 +410,56 @@ TEST_F (Views, FrameResizesFromTheOrigin)
 	EXPECT_EQ (frame->getViewSize (), CRect (0, 0, 30, 20));
 	EXPECT_FALSE (frame->setSize (-1, 5));
 	EXPECT_EQ (frame->getPlatformFd (), -1);
+}
+
+
+// What a hosted control reads before it draws or resizes what it hosts: a
+// view is shown while it is visible and not fully transparent, and the
+// alpha value stays in [0, 1].
+TEST_F (Views, VisibilityAndAlphaDecideWhetherAViewIsShown)
+{
+	HeadlessFrame frame;
+	auto* view = new CView (CRect (10, 10, 20, 20));
+	frame->addView (view);
+	EXPECT_TRUE (view->isVisible ());
+	EXPECT_EQ (view->getAlphaValue (), 1.f);
+
+	frame->clearInvalidRects ();
+	view->setAlphaValue (0.f);
+	EXPECT_FALSE (view->isVisible ());
+	EXPECT_EQ (frame->getInvalidRects ().size (), 1u) << "a change of alpha redraws the view";
+	view->setAlphaValue (std::numeric_limits<float>::quiet_NaN ());
+	EXPECT_EQ (view->getAlphaValue (), 0.f) << "NaN is ignored";
+	view->setAlphaValue (2.f);
+	EXPECT_EQ (view->getAlphaValue (), 1.f);
+	view->setAlphaValue (-1.f);
+	EXPECT_EQ (view->getAlphaValue (), 0.f);
+	view->setAlphaValue (0.5f);
+	EXPECT_TRUE (view->isVisible ());
+
+	view->setVisible (false);
+	EXPECT_FALSE (view->isVisible ());
+	EXPECT_EQ (view->getAlphaValue (), 0.5f);
+	view->setVisible (true);
+	EXPECT_TRUE (view->isVisible ());
+}
+
+// A view detached by hand (as a control does when its last reference goes
+// while it is attached) leaves its frame's focus.
+TEST_F (Views, RemovedDetachesAndClearsTheFocus)
+{
+	HeadlessFrame frame;
+	Owned<CView> view (new CView (CRect (0, 0, 5, 5)));
+	EXPECT_TRUE (view->attached (frame.get ()));
+	EXPECT_EQ (view->getFrame (), frame.get ());
+	frame->setFocusView (view.get ());
+	EXPECT_EQ (frame->getFocusView (), view.get ());
+	EXPECT_TRUE (view->removed (frame.get ()));
+	EXPECT_FALSE (view->isAttached ());
+	EXPECT_EQ (view->getParentView (), nullptr);
+	EXPECT_EQ (view->getFrame (), nullptr);
+	EXPECT_EQ (frame->getFocusView (), nullptr);
+	EXPECT_FALSE (view->removed (frame.get ()));
 }
 
 } // namespace

@@ -5,11 +5,8 @@
 #include "vstgui/testing/xserver.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace vstgui_test {
 namespace {
@@ -44,68 +41,25 @@ protected:
 	}
 
 	// The frame's window inside the parent, or 0.
-	Window child () const
-	{
-		Window root = 0, up = 0, *children = nullptr;
-		unsigned int count = 0;
-		Window found = 0;
-		if (XQueryTree (host, parent, &root, &up, &children, &count) && count == 1)
-			found = children[0];
-		if (children)
-			XFree (children);
-		return found;
-	}
+	Window child () const { return server->onlyChild (parent); }
 	// Pumps the frame's events until the condition holds (at most 2 s).
 	bool pumpUntil (CFrame* frame, const std::function<bool ()>& done)
 	{
-		for (int i = 0; i < 200; ++i)
-		{
-			frame->handlePlatformEvents ();
-			if (done ())
-				return true;
-			std::this_thread::sleep_for (std::chrono::milliseconds (10));
-		}
-		return false;
+		return vstgui_standin::pumpUntil (frame, done);
 	}
 	// The window's pixel as 0xRRGGBB.
-	unsigned long pixel (Window w, int x, int y) const
-	{
-		XImage* image = XGetImage (host, w, x, y, 1, 1, AllPlanes, ZPixmap);
-		if (!image)
-			return 0xFFFFFFFF;
-		const unsigned long p = XGetPixel (image, 0, 0) & 0xFFFFFF;
-		XDestroyImage (image);
-		return p;
-	}
+	unsigned long pixel (Window w, int x, int y) const { return server->pixel (w, x, y); }
 	void send (Window w, int type, int x, int y, unsigned int button, unsigned int state)
 	{
-		XEvent e {};
-		e.type = type;
 		if (type == MotionNotify)
-		{
-			e.xmotion.window = w;
-			e.xmotion.x = x;
-			e.xmotion.y = y;
-			e.xmotion.state = state;
-			XSendEvent (host, w, False, PointerMotionMask, &e);
-		}
+			server->sendMotion (w, x, y, state);
 		else
-		{
-			e.xbutton.window = w;
-			e.xbutton.x = x;
-			e.xbutton.y = y;
-			e.xbutton.button = button;
-			e.xbutton.state = state;
-			e.xbutton.time = ++eventTime * 1000;
-			XSendEvent (host, w, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
-		}
-		XFlush (host);
+			server->sendButton (w, type == ButtonPress, x, y, button, state);
 	}
 
 	static vstgui_standin::VirtualXServer* server;
 	static Display* host;
 	Window parent {0};
-	Time eventTime {0};
 };
 
 vstgui_standin::VirtualXServer* X11Embedding::server = nullptr;

@@ -441,7 +441,9 @@ TEST(CursorButtons, TheLeftButtonStateIsTheLeftButtonAloneWhateverTheModifiers)
 
 TEST(CursorColour, StartsLightGrey)
 {
-    // Read before any test could set it: the value the module loads with.
+    // Read before any test could set it: the constant the colour starts as.
+    // (This program does not link the global properties, whose load-time
+    // palette then makes it the "Cursor" role's colour.)
     EXPECT_EQ(VGuiGraphCursorColour::Colour, VGuiColour(192, 192, 192, 255));
 }
 

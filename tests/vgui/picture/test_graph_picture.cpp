@@ -8,85 +8,21 @@
 #include "vguidecibelaxis.h"
 #include "vstgui/standin.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "picture_support.h"
 #include "vgui_printers.h"
-
-extern char** environ;
 
 namespace {
 
 using VSTGUI::CColor;
+using picture_test::Png;
 
 const char* const kScenePicture = "vgui_graph_picture_scene.png";
-
-// Runs the program with the picture's path; its exit status, or -1 when it
-// could not be run. Leak checks are off in the child, as in the build's
-// own run: fontconfig keeps its configuration to the end.
-int runProgram(const std::string& out)
-{
-    std::vector<std::string> env;
-    std::string asan = "ASAN_OPTIONS=detect_leaks=0";
-    for (char** e = environ; *e; ++e)
-    {
-        if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0)
-            asan = std::string(*e) + ":detect_leaks=0";
-        else
-            env.emplace_back(*e);
-    }
-    env.push_back(asan);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    std::string program = KW_GRAPH_PICTURE_PROGRAM;
-    std::string path = out;
-    char* argv[] = {&program[0], &path[0], nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-// A PNG read back, released at the end of the scope.
-struct Png
-{
-    cairo_surface_t* surface;
-
-    explicit Png(const char* path) : surface(cairo_image_surface_create_from_png(path)) {}
-    ~Png() { cairo_surface_destroy(surface); }
-    Png(const Png&) = delete;
-    Png& operator=(const Png&) = delete;
-
-    bool ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
-    int width() const { return cairo_image_surface_get_width(surface); }
-    int height() const { return cairo_image_surface_get_height(surface); }
-    const uint32_t* row(int y) const
-    {
-        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                 static_cast<size_t>(y) * cairo_image_surface_get_stride(surface));
-    }
-    // The picture is opaque: its pixels are not premultiplied in effect.
-    CColor at(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= width() || y >= height())
-            return CColor(0, 0, 0, 0);
-        const uint32_t p = row(y)[x];
-        return CColor((p >> 16) & 255, (p >> 8) & 255, p & 255, p >> 24);
-    }
-};
 
 // The program's picture, and the same scene built and drawn here. Each test
 // has a picture file of its own, so that tests run side by side do not
@@ -98,7 +34,7 @@ protected:
     {
         file = std::string("vgui_graph_picture_") +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
-        ASSERT_EQ(runProgram(file), 0) << KW_GRAPH_PICTURE_PROGRAM;
+        ASSERT_EQ(picture_test::runProgram(KW_GRAPH_PICTURE_PROGRAM, file), 0) << KW_GRAPH_PICTURE_PROGRAM;
         picture.reset(new Png(file.c_str()));
         ASSERT_TRUE(picture->ok());
         ASSERT_TRUE(scene.render());
@@ -114,15 +50,7 @@ protected:
     // Some pixel within radius of p has the colour.
     ::testing::AssertionResult near(const VGuiPoint& p, const VGuiColour& colour, int radius = 1) const
     {
-        const int cx = static_cast<int>(std::floor(p.x)), cy = static_cast<int>(std::floor(p.y));
-        for (int y = cy - radius; y <= cy + radius; ++y)
-            for (int x = cx - radius; x <= cx + radius; ++x)
-                if (vstgui_standin::near(picture->at(x, y), colour, 3))
-                    return ::testing::AssertionSuccess();
-        const CColor got = picture->at(cx, cy);
-        return ::testing::AssertionFailure() << "no pixel near " << int(colour.r) << "," << int(colour.g) << ","
-                                             << int(colour.b) << " around " << p << " (there: " << int(got.red) << ","
-                                             << int(got.green) << "," << int(got.blue) << ")";
+        return picture_test::near(*picture, p, colour, radius);
     }
 
     std::string file;
@@ -139,10 +67,7 @@ TEST_F(GraphPictureTest, TheProgramDrawsTheSceneThatTheTestMaps)
     ASSERT_EQ(picture->height(), graphpicture::kHeight);
     ASSERT_EQ(drawn.width(), picture->width());
     ASSERT_EQ(drawn.height(), picture->height());
-    int differing = 0;
-    for (int y = 0; y < picture->height(); ++y)
-        differing += std::memcmp(picture->row(y), drawn.row(y), sizeof(uint32_t) * picture->width()) != 0;
-    EXPECT_EQ(differing, 0) << "rows";
+    EXPECT_EQ(picture->differingRows(drawn), 0) << "rows";
 
     // Both graphs laid out inside their panels, with their axes' ranges.
     for (const graphpicture::Panel* panel : {&scene.response, &scene.step})

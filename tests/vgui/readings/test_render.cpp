@@ -17,52 +17,19 @@
 #include "vgui_events.h"
 #include "vgui_pixels.h"
 #include "vgui_printers.h"
+#include "vgui_render.h"
 
 namespace vgui_readings_test {
 namespace {
 
 using namespace vgui_events;
-using vstgui_standin::pixelAt;
 
 // A two-dimensional graph of 480 by 320 pixels over [0, 1050] by [0, 50]
 // on its default axes, open and visible in a headless frame.
-class ReadingsRenderTest : public ::testing::Test
+class ReadingsRenderTest : public VGuiRenderTest
 {
 protected:
-    void SetUp() override
-    {
-        objectsBefore = vstgui_standin::liveObjects();
-        graph = new VGui2dGraph(nullptr);
-        graph->open();
-        graph->visible_ = true;
-        graph->autoScaling = false;
-        graph->range(VGuiGraphPoint(1050, 50, 0), VGuiGraphPoint(0, 0, 0), VGuiGraphPoint(1, 1, 0));
-        graph->extent(VGuiRect(0, 0, 480, 320), window.get());
-        ASSERT_NE(graph->offscreen, nullptr);
-    }
-    void TearDown() override
-    {
-        graph->release();
-        EXPECT_EQ(vstgui_standin::liveObjects(), objectsBefore) << "drawing-layer objects left alive";
-    }
-    VGuiPoint pixelOf(const VGuiGraphPoint& p) const
-    {
-        VGuiPoint pixel;
-        graph->map(pixel, p, true);
-        return pixel;
-    }
-    // The pixel that holds a one-pixel stroke through (x, y): strokes of
-    // odd width are drawn half a pixel down and to the right.
-    VSTGUI::CColor at(double x, double y) const
-    {
-        return pixelAt(graph->offscreen, static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5)));
-    }
-
-    vstgui_standin::HeadlessFrame window{nullptr, 480, 320};
-    VGui2dGraph* graph = nullptr;
-
-private:
-    int objectsBefore = 0;
+    ReadingsRenderTest() : VGuiRenderTest(480, 320, 1050, 50) {}
 };
 
 TEST_F(ReadingsRenderTest, TheDataCursorAndTheHarmonicCursorDrawTheirCrosshairsOverThePlot)

@@ -1,13 +1,18 @@
 #include "xserver.h"
 
-#include <X11/Xlib.h>
+#include "../vstgui.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -81,6 +86,75 @@ unsigned long VirtualXServer::createParentWindow (int width, int height) const
 	XMapWindow (connection, w);
 	XSync (connection, False);
 	return w;
+}
+
+unsigned long VirtualXServer::onlyChild (unsigned long parent) const
+{
+	if (!connection)
+		return 0;
+	Window root = 0, up = 0, *children = nullptr;
+	unsigned int count = 0;
+	Window found = 0;
+	if (XQueryTree (connection, parent, &root, &up, &children, &count) && count == 1)
+		found = children[0];
+	if (children)
+		XFree (children);
+	return found;
+}
+
+unsigned long VirtualXServer::pixel (unsigned long window, int x, int y) const
+{
+	if (!connection)
+		return 0xFFFFFFFF;
+	XImage* image = XGetImage (connection, window, x, y, 1, 1, AllPlanes, ZPixmap);
+	if (!image)
+		return 0xFFFFFFFF;
+	const unsigned long p = XGetPixel (image, 0, 0) & 0xFFFFFF;
+	XDestroyImage (image);
+	return p;
+}
+
+void VirtualXServer::sendButton (unsigned long window, bool press, int x, int y, unsigned int button,
+                                 unsigned int state)
+{
+	if (!connection)
+		return;
+	XEvent e {};
+	e.type = press ? ButtonPress : ButtonRelease;
+	e.xbutton.window = window;
+	e.xbutton.x = x;
+	e.xbutton.y = y;
+	e.xbutton.button = button;
+	e.xbutton.state = state;
+	e.xbutton.time = ++eventTime * 1000;
+	XSendEvent (connection, window, False, press ? ButtonPressMask : ButtonReleaseMask, &e);
+	XFlush (connection);
+}
+
+void VirtualXServer::sendMotion (unsigned long window, int x, int y, unsigned int state) const
+{
+	if (!connection)
+		return;
+	XEvent e {};
+	e.type = MotionNotify;
+	e.xmotion.window = window;
+	e.xmotion.x = x;
+	e.xmotion.y = y;
+	e.xmotion.state = state;
+	XSendEvent (connection, window, False, PointerMotionMask, &e);
+	XFlush (connection);
+}
+
+bool pumpUntil (VSTGUI::CFrame* frame, const std::function<bool ()>& done)
+{
+	for (int i = 0; i < 200; ++i)
+	{
+		frame->handlePlatformEvents ();
+		if (done ())
+			return true;
+		std::this_thread::sleep_for (std::chrono::milliseconds (10));
+	}
+	return false;
 }
 
 } // namespace vstgui_standin
