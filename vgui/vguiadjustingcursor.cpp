@@ -43,27 +43,12 @@ bool yInDecibels(const VGuiGraph* graph)
     return graph->yAxis && graph->yAxis->type() == kDecibelValueAxis;
 }
 
-// A size given in points as whole pixels (truncated toward zero); false
-// when it is not a number of pixels.
-bool pixelsOf(double points, int32_t& pixels)
-{
-    return vguiTruncToInt(VGuiDpiScale().pointsToPixels(points), pixels);
-}
-
 // A point that lies at a whole number of pixels once truncated.
 bool isPixel(const VGuiPoint& p)
 {
     int32_t x = 0;
     int32_t y = 0;
     return vguiTruncToInt(p.x, x) && vguiTruncToInt(p.y, y);
-}
-
-// The marks of both cursors: open polylines in the cursor colour, without
-// fill, the default line style, one pixel wide.
-void appendMark(VGuiGfxGroup& group, const VGuiPoint* points, int count)
-{
-    group.append(new VGuiGfxPolyline(points, count, VGuiGraphCursorColour::Colour, VGuiColour(0, 0, 0, 0),
-                                     VSTGUI::CLineStyle(), 1.0));
 }
 
 // The section of a drag from start to end, with one reference for the
@@ -192,7 +177,7 @@ void VGuiDataGainCursor::realize(VSTGUI::CDrawContext* context)
                                       VGuiPoint(a.x + d, a.y),     VGuiPoint(a.x + d + s, a.y),
                                       VGuiPoint(a.x - d - s, a.y), VGuiPoint(a.x - d, a.y),
                                       VGuiPoint(a.x - d, a.y - s), VGuiPoint(a.x - d, a.y + s)};
-            appendMark(group, bar, 8);
+            appendMark(bar, 8);
         }
         appendCrosshair(displayedPoint, size);
     }
@@ -314,7 +299,8 @@ void VGuiDataShelvingCursor::realize(VSTGUI::CDrawContext* context)
     int32_t h1 = 0;
     int32_t h2 = 0;
     int32_t h3 = 0;
-    if (crosshairArm(s) && pixelsOf(2.25, b) && pixelsOf(7.5, h1) && pixelsOf(11.25, h2) && pixelsOf(16.5, h3))
+    if (crosshairArm(s) && vguiPointsToWholePixels(2.25, b) && vguiPointsToWholePixels(7.5, h1) &&
+        vguiPointsToWholePixels(11.25, h2) && vguiPointsToWholePixels(16.5, h3))
     {
         const VGuiPoint& a = anchorPoint;
         const VGuiPoint q = a + delta;
@@ -330,14 +316,14 @@ void VGuiDataShelvingCursor::realize(VSTGUI::CDrawContext* context)
                     VGuiPoint(q.x + b, q.y + direction * h2), VGuiPoint(q.x, q.y + direction * h3),
                     VGuiPoint(q.x - b, q.y + direction * h2), VGuiPoint(q.x, q.y + direction * h3),
                     VGuiPoint(q.x, q.y + direction * h1)};
-                appendMark(group, arrow, 5);
+                appendMark(arrow, 5);
             }
         }
         appendCrosshair(a, s);
         if (withPreviewedPoint)
         {
             const VGuiPoint line[2] = {q, a};
-            appendMark(group, line, 2);
+            appendMark(line, 2);
         }
     }
     extent = group.extent();

@@ -133,13 +133,18 @@ void VGuiDataCursorBase::appendCrosshair(const VGuiPoint& p, int size)
     const double s = size;
     const VGuiPoint points[5] = {VGuiPoint(p.x, p.y - s), VGuiPoint(p.x, p.y + s), p, VGuiPoint(p.x - s, p.y),
                                  VGuiPoint(p.x + s, p.y)};
-    group.append(new VGuiGfxPolyline(points, 5, VGuiGraphCursorColour::Colour, VGuiColour(0, 0, 0, 0),
+    appendMark(points, 5);
+}
+
+void VGuiDataCursorBase::appendMark(const VGuiPoint* points, int count)
+{
+    group.append(new VGuiGfxPolyline(points, count, VGuiGraphCursorColour::Colour, VGuiColour(0, 0, 0, 0),
                                      VSTGUI::CLineStyle(), 1.0));
 }
 
 bool VGuiDataCursorBase::crosshairArm(int32_t& size)
 {
-    return vguiTruncToInt(VGuiDpiScale().pointsToPixels(6.0), size);
+    return vguiPointsToWholePixels(6.0, size);
 }
 
 void VGuiDataCursorBase::realize(VSTGUI::CDrawContext* context)

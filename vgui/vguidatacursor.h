@@ -78,6 +78,9 @@ protected:
     static bool crosshairArm(int32_t& size);
     // Appends a crosshair at p.
     void appendCrosshair(const VGuiPoint& p, int size);
+    // Appends an open polyline through points in the cursor colour, without
+    // fill, in the default line style, one pixel wide.
+    void appendMark(const VGuiPoint* points, int count);
 };
 
 // Reports the sample under the cursor when it changes.

@@ -145,7 +145,7 @@ void VGuiIntegralDataCursor::notifyConstrainedDataCursorMsg(VGuiGraphPoint& mous
     if (shown)
         refresh();
     // Indexes that name no sample give no reading.
-    if (!read)
+    if (!read || !callback.receivers.isLinked())
         return;
     auto* message = new VGuiIntegralCursorMsg(graph, precision());
     message->dataId = dataId;
@@ -175,6 +175,8 @@ void VGuiDifferentialDataCursor::notifyConstrainedDataCursorMsg(VGuiGraphPoint& 
     displayedPoint = foundPoint;
     if (shown)
         refresh();
+    if (!callback.receivers.isLinked())
+        return;
     auto* message = new VGuiDifferentialCursorMsg(graph, precision());
     message->dataId = dataId;
     message->x1 = anchor.x;

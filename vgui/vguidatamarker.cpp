@@ -80,7 +80,7 @@ public:
 bool spanOffset(double& v)
 {
     int32_t n = 0;
-    if (!vguiTruncToInt(VGuiDpiScale().pointsToPixels(24.0), n))
+    if (!vguiPointsToWholePixels(24.0, n))
         return false;
     v = n;
     return true;

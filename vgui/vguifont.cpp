@@ -84,3 +84,8 @@ int VGuiDpiScale::closestIndex(const double* values, int count) const
     }
     return best;
 }
+
+bool vguiPointsToWholePixels(double points, int32_t& pixels)
+{
+    return vguiTruncToInt(VGuiDpiScale().pointsToPixels(points), pixels);
+}

@@ -2,6 +2,8 @@
 // sizes in points to pixels.
 #pragma once
 
+#include <cstdint>
+
 #include "vstgui/vstgui.h"
 
 class VGuiFont
@@ -51,3 +53,8 @@ public:
     // Multiplies every conversion; 1, and nothing in the library changes it.
     static double GlobalScale;
 };
+
+// A size in points as whole pixels at the standard scale, truncated toward
+// zero (the sizes of cursor and marker strokes); false when the scale makes
+// it no pixel count.
+bool vguiPointsToWholePixels(double points, int32_t& pixels);

@@ -196,8 +196,7 @@ bool VGuiGfxButtonGroup::state(VGuiGfxState s, const VGuiPoint& point, VGuiRect&
         return false;
     // The union of the buttons, left and top edges included, right and
     // bottom excluded, as a button tests itself.
-    const VGuiRect& u = buttons_.extent();
-    const bool in = point.x >= u.left && point.x < u.right && point.y >= u.top && point.y < u.bottom;
+    const bool in = buttons_.extent().contains(point);
 
     bool changed = false;
     VGuiGfxObjectListIter it(buttons_.children());

@@ -50,8 +50,7 @@ const VGuiPoint& VGuiGfxObject::origin() const
 
 bool VGuiGfxObject::isIn(const VGuiPoint& point) const
 {
-    const VGuiRect r = physicalExtent();
-    return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+    return physicalExtent().contains(point);
 }
 
 bool VGuiGfxObject::isIn(const VGuiRect& rect) const
@@ -66,8 +65,7 @@ void VGuiGfxObject::moveBy(const VGuiPoint& offset)
 
 void VGuiGfxObject::invalidate(VGuiRect& invalid) const
 {
-    const VGuiRect& e = extent();
-    invalid = invalid.isEmpty() ? e : invalid.join(e);
+    invalid = invalid.join(extent());
 }
 
 VGuiGfxGroup::VGuiGfxGroup() : VGuiGfxObject()
@@ -140,12 +138,9 @@ void VGuiGfxGroup::append(VGuiGfxObject* object)
 void VGuiGfxGroup::findExtent()
 {
     extent_ = VGuiRect();
-    bool first = true;
     VGuiGfxObjectListIter it(children_);
-    for (VGuiGfxObject* child = it.first(); child; child = it.next()) {
-        extent_ = first ? child->physicalExtent() : extent_.join(child->physicalExtent());
-        first = false;
-    }
+    for (VGuiGfxObject* child = it.first(); child; child = it.next())
+        extent_ = extent_.join(child->physicalExtent());
 }
 
 void VGuiGfxGroup::deleteAll()

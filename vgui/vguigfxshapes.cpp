@@ -25,9 +25,11 @@ static void applyStroke(CDrawContext* context, const VGuiGfxObject& object)
     context->setFrameColor(object.frameColour());
 }
 
-static bool isFinite(const VGuiPoint& p)
+// Both ends beyond the same side: nothing of the segment is inside.
+static bool beyondOneSide(const VGuiPoint& a, const VGuiPoint& b, const VGuiRect& r)
 {
-    return std::isfinite(p.x) && std::isfinite(p.y);
+    return (a.x < r.left && b.x < r.left) || (a.x > r.right && b.x > r.right) || (a.y < r.top && b.y < r.top) ||
+           (a.y > r.bottom && b.y > r.bottom);
 }
 
 //------------------------------------------------------------------------------
@@ -258,11 +260,9 @@ void VGuiGfxPolyline::draw(CDrawContext* context, const VGuiRect& update) const
         return;
     applyStroke(context, *this);
     const double reach = strokeReach(lineWidth());
-    const double left = update.left - reach;
-    const double top = update.top - reach;
-    const double right = update.right + reach;
-    const double bottom = update.bottom + reach;
-    if (left <= extent_.left && top <= extent_.top && right >= extent_.right && bottom >= extent_.bottom)
+    const VGuiRect reachable(update.left - reach, update.top - reach, update.right + reach, update.bottom + reach);
+    if (reachable.left <= extent_.left && reachable.top <= extent_.top && reachable.right >= extent_.right &&
+        reachable.bottom >= extent_.bottom)
     {
         context->moveTo(points[0].toCPoint());
         for (int32_t i = 1; i < pointCount_; ++i)
@@ -276,8 +276,7 @@ void VGuiGfxPolyline::draw(CDrawContext* context, const VGuiRect& update) const
         const VGuiPoint& b = points[i];
         // Comparisons with a coordinate that is not a number are false, so
         // such a segment is handed on, and the drawing layer skips it.
-        if ((a.x < left && b.x < left) || (a.x > right && b.x > right) || (a.y < top && b.y < top) ||
-            (a.y > bottom && b.y > bottom))
+        if (beyondOneSide(a, b, reachable))
             continue;
         if (pen != i - 1)
             context->moveTo(a.toCPoint());
@@ -382,13 +381,6 @@ static VGuiPoint clampInto(const VGuiPoint& p, const VGuiRect& r)
     return VGuiPoint(std::min(std::max(p.x, r.left), r.right), std::min(std::max(p.y, r.top), r.bottom));
 }
 
-// Both ends beyond the same side: nothing of the segment is inside.
-static bool beyondOneSide(const VGuiPoint& a, const VGuiPoint& b, const VGuiRect& r)
-{
-    return (a.x < r.left && b.x < r.left) || (a.x > r.right && b.x > r.right) || (a.y < r.top && b.y < r.top) ||
-           (a.y > r.bottom && b.y > r.bottom);
-}
-
 // False for a rectangle with a side inverted or not a number: no point lies
 // in it.
 static bool holdsPoints(const VGuiRect& r)
@@ -421,7 +413,7 @@ void VGuiGfxPolylineBuilder::finishRun()
 
 void VGuiGfxPolylineBuilder::moveTo(const VGuiPoint& point)
 {
-    if (!isFinite(point)) {
+    if (!point.isFinite()) {
         // A break in the line: the run ends here.
         finishRun();
         count_ = 0;
@@ -438,7 +430,7 @@ void VGuiGfxPolylineBuilder::moveTo(const VGuiPoint& point)
 
 void VGuiGfxPolylineBuilder::lineTo(const VGuiPoint& point, const VGuiRect* clip)
 {
-    if (!isFinite(point) || count_ == 0) {
+    if (!point.isFinite() || count_ == 0) {
         moveTo(point);
         return;
     }
@@ -455,7 +447,7 @@ void VGuiGfxPolylineBuilder::lineTo(const VGuiPoint& point, const VGuiRect* clip
     }
     VGuiLineSegment segment(last, point);
     if (holdsPoints(*clip) && !beyondOneSide(last, point, *clip) && segment.clip(*clip) &&
-        isFinite(segment.start()) && isFinite(segment.end())) {
+        segment.start().isFinite() && segment.end().isFinite()) {
         const VGuiPoint start = clampInto(segment.start(), *clip);
         const VGuiPoint end = clampInto(segment.end(), *clip);
         // The segment enters the rectangle: the part inside starts a run.

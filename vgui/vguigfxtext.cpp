@@ -115,7 +115,6 @@ void VGuiGfxText::text(const char* text, VSTGUI::CDrawContext* context)
 {
     if (text != text_.c_str())
         text_ = text ? text : "";
-    alwaysIn_ = true;
     extent_ = VGuiRect(anchor_, anchor_);
     measured_ = false;
     if (context) {

@@ -282,23 +282,13 @@ void VGuiGraph::realize(VSTGUI::CDrawContext* context)
     }
 
     if (c & kGraphChangeZAxis)
-    {
         minimum_.z = realizeAxis(context, zAxis, maximum_.z, minimum_.z, minimumPositive_.z);
+    // A z change or a realized axis moves every plot and marker.
+    const bool all = (c & kGraphChangeZAxis) || axisRealized;
+    if (all || (c & kGraphChangePlots))
         realizePlots(context);
+    if (all || (c & kGraphChangeMarkers))
         realizeMarkers(context);
-    }
-    else if (axisRealized)
-    {
-        realizePlots(context);
-        realizeMarkers(context);
-    }
-    else
-    {
-        if (c & kGraphChangePlots)
-            realizePlots(context);
-        if (c & kGraphChangeMarkers)
-            realizeMarkers(context);
-    }
 
     VGuiGraphElementListIter iter(elements);
     for (VGuiGraphElement* element = iter.first(); element; element = iter.next())

@@ -14,10 +14,6 @@
 
 namespace {
 
-// The quarter turn between the along and the across transforms, at the
-// precision the axes' pixels are computed with.
-const double kQuarterTurn = 1.570796326795;
-
 bool isFiniteMatrix(const VGuiCoOrdinateTransform::GuiCoOrdinateTransformMatrix& m)
 {
     return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
@@ -27,11 +23,6 @@ bool isFiniteMatrix(const VGuiCoOrdinateTransform::GuiCoOrdinateTransformMatrix&
 bool isFiniteTransform(const VGuiCoOrdinateTransform& t)
 {
     return isFiniteMatrix(t.forwardMatrix()) && isFiniteMatrix(t.inverseMatrix());
-}
-
-bool isFinitePoint(const VGuiPoint& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 // The quotient q taken as the whole number next to it when it lies within
@@ -66,14 +57,10 @@ VGuiGraphAxisSteps vguiChooseAxisSteps(double tMinimum, double tMaximum, double 
     if (!std::isnormal(rawStep))
         return none;
 
-    // The largest integer not above e: the truncation, less 1 where it
-    // exceeds e.
-    const double e = std::log10(rawStep) + 0.5;
+    // The largest integer not above log10(rawStep) + 0.5.
     int32_t n = 0;
-    if (!vguiTruncToInt(e, n))
+    if (!vguiTruncToInt(std::floor(std::log10(rawStep) + 0.5), n))
         return none;
-    if (static_cast<double>(n) > e)
-        --n;
     const double p = std::pow(10.0, static_cast<double>(n));
     if (!std::isnormal(p))
         return none;
@@ -300,29 +287,20 @@ void VGuiGraphAxis::decibelRange(double maximum_, double minimum_)
     }
 
     const double r = span();
-    const double k = decibelsPerDecade();
     maximum = maximum_ <= 0.0 ? 1.0 : maximum_;
     const double m = maximum;
     minimum = minimum_ < 0.0 ? r * m : minimum_;
 
-    // The span of the stored minimum over m, when it is a valid one.
-    auto settleFromRange = [&]() {
-        const double ratio = minimum / m;
-        if (ratio > 0.0) {
-            const double s = k * std::log10(ratio);
-            if (s > -200.0 && s <= 0.0)
-                dbSpan = 0.0 - s;
-        }
-    };
-
+    // Otherwise the span of the stored minimum over m, when it is a valid
+    // one.
     if ((spanPending || spanFixed) && dbSpan != 0.0)
         minimum = r * m;
     else
-        settleFromRange();
+        span(minimum / m);
 
     if (maximumDbSpan != 0.0 && (dbSpan > maximumDbSpan || dbSpan == 0.0)) {
         minimum = maximumSpan() * m;
-        settleFromRange();
+        span(minimum / m);
     }
     spanPending = false;
 }
@@ -408,7 +386,7 @@ bool VGuiGraphAxis::prepareRealize(VSTGUI::CDrawContext* context, double tMinimu
     frame.along = VGuiCoOrdinateTransform();
     frame.along.realizeLineMapping(origin, line, 0.0, static_cast<double>(length));
     frame.across = frame.along;
-    frame.across.rotate(horizontal ? kQuarterTurn : -kQuarterTurn);
+    frame.across.rotate(horizontal ? kVGuiQuarterTurn : -kVGuiQuarterTurn);
     frame.placeable = length >= 1 && isFiniteTransform(frame.along) && isFiniteTransform(frame.across);
 
     const VGuiDpiScale scale;
@@ -436,7 +414,7 @@ bool VGuiGraphAxis::realizeTick(const RealizeFrame& frame, double t, double leng
         return false;
     const VGuiPoint p0 = minimumPoint + frame.lineMapping.map(t);
     const VGuiPoint p1 = p0 + frame.across.map(length);
-    if (!isFinitePoint(p0) || !isFinitePoint(p1))
+    if (!p0.isFinite() || !p1.isFinite())
         return false;
     group.insert(new VGuiGfxLine(p0, p1, axisProperties->tickColour, VSTGUI::CLineStyle(), frame.tickWidth));
     if (axisGrid)
@@ -452,7 +430,7 @@ void VGuiGraphAxis::realizeLabel(const RealizeFrame& frame, const VGuiPoint& sta
     VGuiPoint anchor = start + frame.across.map(frame.majorTickLength + frame.gap);
     if (!horizontal)
         anchor += VGuiPoint(0.0, -0.5 * frame.spacing);
-    if (!isFinitePoint(anchor))
+    if (!anchor.isFinite())
         return;
     const VGuiGraphAxisProperties& look = *axisProperties;
     group.insert(new VGuiGfxText(text, look.labelFont, anchor, look.textColour, look.textShadowColour,
@@ -476,10 +454,10 @@ void VGuiGraphAxis::endRealize(const RealizeFrame& frame, const char* unitsText)
             t = u + frame.along.map(titleOffset);
             alignment = VSTGUI::kLeftText;
         }
-        if (isFinitePoint(u))
+        if (u.isFinite())
             group.insert(new VGuiGfxText(unitsText, look.labelFont, u, look.textColour, look.textShadowColour,
                                          alignment, frame.context));
-        if (!title.empty() && isFinitePoint(t))
+        if (!title.empty() && t.isFinite())
             group.insert(new VGuiGfxText(title.c_str(), look.titleFont, t, look.textColour, look.textShadowColour,
                                          alignment, frame.context));
     }

@@ -402,21 +402,14 @@ void VGuiGraphControl::endAdjust(VGuiGenericFilterSection* section, bool cancell
 {
     if (!graph || !adjustPlot)
         return;
-    VGuiLinePlot* plot = adjustPlot;
-    VGuiGraphData* data = adjustData;
-    adjustPlot = nullptr;
-    adjustData = nullptr;
     graph->beginUpdate();
-    graph->removePlot(plot, false);
+    stopAdjust();
     if (!cancelled)
     {
         VGuiPlotEditMsg message{this, section};
         plotEditListeners.notify(&message);
     }
     graph->endUpdate();
-    plot->release();
-    if (data)
-        data->release();
 }
 
 void VGuiGraphControl::stopAdjust()

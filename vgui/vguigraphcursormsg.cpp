@@ -18,7 +18,7 @@ VGuiGraphCursorMsg::VGuiGraphCursorMsg(int precision_)
 VGuiGraphCursorMsg::VGuiGraphCursorMsg(VGuiGraph* graph, int precision_) : VGuiGraphCursorMsg(precision_)
 {
     // Called from the constructor this reaches the base's version only;
-    // the integral message runs its own in its constructor.
+    // the integral message starts without formats and runs its own.
     VGuiGraphCursorMsg::notifyAxesChanged(graph);
 }
 
@@ -104,7 +104,7 @@ string_ext<char> VGuiDataCursorMsg::text() const
 // --- The sum between two points.
 
 VGuiIntegralCursorMsg::VGuiIntegralCursorMsg(VGuiGraph* graph, int precision_)
-    : VGuiGraphCursorMsg(graph, precision_), x1(0.0), x2(0.0), sum(0.0)
+    : VGuiGraphCursorMsg(precision_), x1(0.0), x2(0.0), sum(0.0)
 {
     notifyAxesChanged(graph);
 }
@@ -197,6 +197,8 @@ void VGuiGraphCursorCallback::send(VGuiGraphCursorMsg* message) const
 void VGuiGraphCursorCallback::notifyDataCursorMsg(VGuiGraph* graph, int precision, const VGuiGraphPoint& point,
                                                   int dataId) const
 {
+    if (!receivers.isLinked())
+        return;
     auto* message = new VGuiDataCursorMsg(graph, precision);
     message->suffix = suffix;
     message->x = point.x;
@@ -208,7 +210,7 @@ void VGuiGraphCursorCallback::notifyDataCursorMsg(VGuiGraph* graph, int precisio
 void VGuiGraphCursorCallback::notifyDataCursorMsg(VGuiGraph* graph, int precision, const VGuiPoint& pixel,
                                                   int dataId) const
 {
-    if (!graph)
+    if (!graph || !receivers.isLinked())
         return;
     VGuiGraphPoint point;
     graph->inverseMap(point, pixel);

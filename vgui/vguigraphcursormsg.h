@@ -141,7 +141,8 @@ public:
     // deletes it; a null message does nothing.
     void send(VGuiGraphCursorMsg* message) const;
     // A data message of point with the callback's suffix; a null graph
-    // gives a message without formats.
+    // gives a message without formats. Nothing is made while no receiver
+    // is linked.
     void notifyDataCursorMsg(VGuiGraph* graph, int precision, const VGuiGraphPoint& point, int dataId) const;
     // The same for the graph point under pixel; nothing without a graph.
     void notifyDataCursorMsg(VGuiGraph* graph, int precision, const VGuiPoint& pixel, int dataId) const;

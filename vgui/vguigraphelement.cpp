@@ -70,14 +70,9 @@ VGuiGraphData::VGuiGraphData(const VGuiGraphData& other)
     : OsiReferenceCount(), points_(nullptr), name_(other.name_), count_(other.count_), capacity_(other.capacity_),
       id_(other.id_), valid_(other.valid_)
 {
-    if (!other.points_) {
-        // Nothing to copy from: the set has no array, so no point is in use.
-        count_ = 0;
-        capacity_ = 0;
-        valid_ = false;
-        return;
-    }
-    points_ = newPoints(capacity_);
+    // Without an array to copy from, or one of its own, the set has no point
+    // in use.
+    points_ = other.points_ ? newPoints(capacity_) : nullptr;
     if (!points_) {
         count_ = 0;
         capacity_ = 0;

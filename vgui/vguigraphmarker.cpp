@@ -77,7 +77,7 @@ void VGuiGraphMarker::properties(VGuiGraphMarkerProperties* properties)
 
 bool VGuiGraphMarker::contains(const VGuiPoint& p) const
 {
-    return textBox.left <= p.x && p.x < textBox.right && textBox.top <= p.y && p.y < textBox.bottom;
+    return textBox.contains(p);
 }
 
 // --- The pieces of a marker.
@@ -89,7 +89,7 @@ namespace {
 bool markerPixels(double points, double& pixels)
 {
     int32_t n = 0;
-    if (!vguiTruncToInt(VGuiDpiScale().pointsToPixels(points), n))
+    if (!vguiPointsToWholePixels(points, n))
         return false;
     pixels = n;
     return true;

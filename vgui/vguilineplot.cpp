@@ -14,11 +14,6 @@ VGuiGraphPlot* VGuiLinePlot::copy() const
 
 namespace {
 
-bool isFinite(const VGuiPoint& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 // The pixel column a point lies in, named by the whole x coordinate nearest
 // to it: the drawing layer moves an odd-width stroke by half a pixel, so
 // the points of one column light that column's pixels.
@@ -55,7 +50,7 @@ public:
         if (inRun && point == last)
             return;
         flush();
-        if (!isFinite(point))
+        if (!point.isFinite())
         {
             builder.moveTo(point);
             inRun = false;
@@ -66,7 +61,7 @@ public:
 
     void lineTo(const VGuiPoint& point)
     {
-        if (!inRun || !isFinite(point))
+        if (!inRun || !point.isFinite())
         {
             moveTo(point);
             return;

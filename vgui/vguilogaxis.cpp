@@ -71,14 +71,11 @@ bool vguiPlanDecades(double minimum, double displayMinimum, double displayMaximu
     if (!vguiTruncToInt(kLn10 * lineLength / (logMaximum - logMinimum), ppd))
         return false;
 
-    // The largest integer not above e; e is within a few hundred of 0 for
-    // every positive finite minimum.
-    const double e = std::log10(minimum) + 0.5;
+    // The largest integer not above log10(minimum) + 0.5, within a few
+    // hundred of 0 for every positive finite minimum.
     int32_t n = 0;
-    if (!vguiTruncToInt(e, n))
+    if (!vguiTruncToInt(std::floor(std::log10(minimum) + 0.5), n))
         return false;
-    if (n > e)
-        --n;
 
     uint32_t minor = 0;
     if (ppd >= 120)

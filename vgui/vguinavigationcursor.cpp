@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double kQuarterTurn = 1.570796326795;
-
 // The graphics are outlines in the cursor colour, unfilled, in a solid line
 // one pixel wide.
 constexpr VGuiColour kNoFill(0, 0, 0, 0);
@@ -85,7 +83,7 @@ void VGuiPanCursor::realize(VSTGUI::CDrawContext* context)
     VGuiCoOrdinateTransform t;
     t.realizeLineMapping(VGuiPoint(0.0, 0.0), c - s, 0.0, 100.0);
     VGuiCoOrdinateTransform r(t);
-    r.rotate(kQuarterTurn);
+    r.rotate(kVGuiQuarterTurn);
     const VGuiPoint points[5] = {s, c, s + t.map(80.0) + r.map(4.0), c, s + t.map(80.0) + r.map(-4.0)};
     showOnly(*this, new VGuiGfxPolyline(points, 5, VGuiGraphCursorColour::Colour, kNoFill, VSTGUI::CLineStyle(), 1.0));
 }

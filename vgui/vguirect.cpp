@@ -5,6 +5,11 @@
 
 #include "vguibase.h"
 
+bool VGuiPoint::isFinite() const
+{
+    return std::isfinite(x) && std::isfinite(y);
+}
+
 bool VGuiRect::isFinite() const
 {
     return std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom);
@@ -128,8 +133,7 @@ bool VGuiLineSegment::clip(const VGuiRect& r)
 VGuiLineSegment VGuiLineSegment::intersect(const VGuiRect& r) const
 {
     VGuiLineSegment s(*this);
-    if (x1 >= r.left && x1 < r.right && y1 >= r.top && y1 < r.bottom && x2 >= r.left && x2 < r.right &&
-        y2 >= r.top && y2 < r.bottom)
+    if (r.contains(start()) && r.contains(end()))
         return s;
     s.clip(r);
     return s;
@@ -200,6 +204,18 @@ VGuiPointByVectors::VGuiPointByVectors(const VGuiPoint& basis1, const VGuiPoint&
 {
 }
 
+// Solves p = cu u + cv v by elimination through v.x, which is not 0; false
+// (and cu, cv untouched) when the system has no single finite solution.
+static bool solveInBasis(const VGuiPoint& u, const VGuiPoint& v, const VGuiPoint& p, double& cu, double& cv)
+{
+    const double d = u.y - u.x * v.y / v.x;
+    if (d == 0.0 || !std::isfinite(d))
+        return false;
+    cu = (p.y - v.y * p.x / v.x) / d;
+    cv = (p.x - u.x * cu) / v.x;
+    return true;
+}
+
 VGuiPointByVectors::VGuiPointByVectors(const VGuiPoint& basis1, const VGuiPoint& basis2, const VGuiPoint& point)
     : basis1(basis1), basis2(basis2), point(point), coefficient1(0.0), coefficient2(0.0)
 {
@@ -207,22 +223,10 @@ VGuiPointByVectors::VGuiPointByVectors(const VGuiPoint& basis1, const VGuiPoint&
     const VGuiPoint& b = basis2;
     const VGuiPoint& p = point;
     double c1 = 0.0, c2 = 0.0;
-    if (a.x == 0.0) {
-        // Both vectors vertical (parallel), or a zero vector: no solution.
-        if (b.x == 0.0)
-            return;
-        const double d = a.y - a.x * b.y / b.x;
-        if (d == 0.0 || !std::isfinite(d))
-            return;
-        c1 = (p.y - b.y * p.x / b.x) / d;
-        c2 = (p.x - a.x * c1) / b.x;
-    } else {
-        const double d = b.y - a.y * b.x / a.x;
-        if (d == 0.0 || !std::isfinite(d))
-            return;
-        c2 = (p.y - a.y * p.x / a.x) / d;
-        c1 = (p.x - b.x * c2) / a.x;
-    }
+    // Both vectors vertical (parallel), or a zero vector: no solution.
+    const bool solved = a.x == 0.0 ? b.x != 0.0 && solveInBasis(a, b, p, c1, c2) : solveInBasis(b, a, p, c2, c1);
+    if (!solved)
+        return;
     coefficient1 = c1;
     coefficient2 = c2;
 }
@@ -236,22 +240,10 @@ static void frameCoefficients(const VGuiParallelogram& frame, const VGuiPoint& p
     const VGuiPoint q = p - frame.topLeft;
     s = 0.0;
     t = 0.0;
-    double ss, tt;
-    if (b.x != 0.0) {
-        const double d = a.y - b.y * a.x / b.x;
-        if (d == 0.0 || !std::isfinite(d))
-            return;
-        ss = (q.y - b.y * q.x / b.x) / d;
-        tt = (q.x - a.x * ss) / b.x;
-    } else {
-        if (a.x == 0.0)
-            return;
-        const double d = b.y - b.x * a.y / a.x;
-        if (d == 0.0 || !std::isfinite(d))
-            return;
-        tt = (q.y - a.y * q.x / a.x) / d;
-        ss = (q.x - b.x * tt) / a.x;
-    }
+    double ss = 0.0, tt = 0.0;
+    const bool solved = b.x != 0.0 ? solveInBasis(a, b, q, ss, tt) : a.x != 0.0 && solveInBasis(b, a, q, tt, ss);
+    if (!solved)
+        return;
     s = ss;
     t = tt;
 }

@@ -21,6 +21,8 @@ struct VGuiPoint
     // Exact comparison of both coordinates.
     bool operator==(const VGuiPoint& p) const { return x == p.x && y == p.y; }
     bool operator!=(const VGuiPoint& p) const { return !(*this == p); }
+    // Both coordinates finite.
+    bool isFinite() const;
 
     double x;
     double y;
@@ -53,6 +55,12 @@ struct VGuiRect
     bool isEmpty() const { return left == 0.0 && top == 0.0 && right == 0.0 && bottom == 0.0; }
     // All four fields finite.
     bool isFinite() const;
+    // p inside: the left and top edges included, the right and bottom
+    // edges excluded.
+    bool contains(const VGuiPoint& p) const
+    {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
 
     // Swaps left with right when left > right, then top with bottom when
     // top > bottom.

@@ -254,14 +254,11 @@ void VGuiCoOrdinateTransform::getMatrix(double* out, bool fromForward) const
 VGuiCoOrdinateTransform& VGuiCoOrdinateTransform::realizeLineMapping(const VGuiPoint& from, const VGuiPoint& to,
                                                                      double first, double last)
 {
-    // The quarter turn of a vertical line is this twelve-decimal value, not
-    // pi / 2 at full precision; the axes' pixels are computed with it.
-    const double kQuarterTurn = 1.570796326795;
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
     double angle;
     if (dx == 0.0)
-        angle = dy >= 0.0 ? kQuarterTurn : -kQuarterTurn;
+        angle = dy >= 0.0 ? kVGuiQuarterTurn : -kVGuiQuarterTurn;
     else
         angle = std::atan2(dy, dx);
     const double s = std::sqrt(dx * dx + dy * dy) / (last - first);

@@ -8,6 +8,11 @@
 
 // In the comments below, T o M is the transform that applies M first and
 // then T.
+// The quarter turn of a vertical line: this twelve-decimal value, not pi / 2
+// at full precision. Line mappings, axes and cursors all turn by it, so
+// their pixels agree.
+constexpr double kVGuiQuarterTurn = 1.570796326795;
+
 class VGuiCoOrdinateTransform
 {
 public:
